@@ -1,0 +1,32 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/run_headless.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const std::optional<zef::CommandLine> line = zef::ParseCommandLine(args, error);
+  if (!line) {
+    std::cerr << "zefpilot: " << error << "\nTry 'zefpilot --help' for more information.\n";
+    return 2;
+  }
+  if (line->help) {
+    std::cout << zef::UsageText();
+    return 0;
+  }
+  if (line->version) {
+    std::cout << "zefpilot " ZEF_VERSION "\n";
+    return 0;
+  }
+  try {
+    if (line->script) return zef::RunHeadless(*line);
+    std::cerr << "zefpilot: the window is not built yet; run headless with --script FILE (see --help)\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "zefpilot: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,75 @@
+#include "app/run_headless.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "console/console.h"
+#include "console/program_end.h"
+#include "frontend/program.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/outputs.h"
+
+namespace zef {
+
+int RunHeadless(const CommandLine& line) {
+  std::ifstream file(*line.script, std::ios::binary);
+  if (!file) {
+    std::cerr << "zefpilot: cannot read the script " << *line.script << "\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  ScriptError scriptError;
+  std::optional<Script> script = ParseScript(text.str(), scriptError);
+  if (!script) {
+    std::cerr << *line.script << ":" << scriptError.line << ": " << scriptError.message << "\n";
+    return 2;
+  }
+
+  ConsoleOptions options;
+  options.startTimeOfDay = script->startTimeOfDay.value_or(line.startTimeOfDay);
+  options.speed = script->speed.value_or(line.speed);
+
+  std::optional<std::filesystem::path> outDir;
+  std::ofstream trace;
+  if (line.outDir) {
+    outDir = *line.outDir;
+    std::error_code ec;
+    std::filesystem::create_directories(*outDir, ec);
+    trace.open(*outDir / "trace.jsonl", std::ios::binary);
+    if (ec || !trace) {
+      std::cerr << "zefpilot: cannot write into " << *line.outDir << "\n";
+      return 1;
+    }
+    options.trace = &trace;
+  }
+
+  HeadlessHost host(std::move(*script), {line.maxTime, outDir, options.startTimeOfDay});
+  Console console(host, options);
+  int status = 0;
+  try {
+    RunProgram(console);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+    if (!end.message.empty()) std::cerr << "zefpilot: " << end.message << "\n";
+  }
+
+  if (outDir) {
+    std::string problem;
+    const bool written = WriteScreenFiles(console.CurrentScreen(), console.Now(), *outDir, "screen", problem) &&
+                         WriteAudioWav(host.Tones(), console.Now(), *outDir / "audio.wav", problem);
+    if (!written) {
+      std::cerr << "zefpilot: " << problem << "\n";
+      if (status == 0) status = 1;
+    }
+  }
+  for (const std::string& problem : host.Problems()) {
+    std::cerr << "zefpilot: " << problem << "\n";
+    if (status == 0) status = 1;
+  }
+  return status;
+}
+
+}  // namespace zef

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/machine_time.h"
+#include "console/screen.h"
+
+namespace zef {
+
+// Something that happened in the world outside the emulated PC.
+struct InputEvent {
+  // Quit: the window was closed; the program ends. Speed: the player made the emulated PC faster or slower.
+  enum class Kind { KeyPress, KeyRelease, Quit, Speed };
+  Kind kind = Kind::KeyPress;
+  Micros time = 0;         // machine time at which it happened
+  std::uint16_t key = 0;   // the key's make scan code (0xE0nn for the extended block): matches a release to its press
+  std::string bytes;       // a press: what it puts into the type-ahead buffer (nothing, a character, or 0 and a scan code)
+  double speed = 1.0;      // Speed: the new factor of the cost table
+};
+
+// A stretch of the speaker's output: a square wave at `frequency` Hz from `start` up to `end`
+// (machine time). Frequency 0 is a silent tone.
+struct ToneSegment {
+  Micros start = 0;
+  Micros end = 0;
+  int frequency = 0;
+  bool operator==(const ToneSegment&) const = default;
+};
+
+/// The console's only way to the real world. A host carries pixels, keys and sound; it decides no behaviour.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  /// Lets machine time run from `now` towards `deadline` (kForever: the program waits for a key with no
+  /// time limit). Returns true with `event` filled at the first input event, stamped with its machine
+  /// time (from `now` to `deadline`); returns false when machine time reached `deadline` first.
+  /// A window host also paces the program here against the wall clock.
+  virtual bool WaitForInput(Micros now, Micros deadline, InputEvent& event) = 0;
+
+  /// Called after every operation that changed what the monitor shows. `screen` is the console's own and
+  /// stays current while the console lives; a host that shows it from another thread copies it here.
+  virtual void ShowScreen(const Screen& screen) = 0;
+
+  /// A tone was added to the speaker's timeline. Segments arrive in order and never overlap.
+  virtual void QueueTone(const ToneSegment& tone) = 0;
+
+  /// The speaker falls silent at `time`: every segment is cut there and later ones are dropped.
+  virtual void SilenceSpeaker(Micros time) = 0;
+};
+
+}  // namespace zef

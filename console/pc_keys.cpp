@@ -1,0 +1,140 @@
+#include "console/pc_keys.h"
+
+#include <cctype>
+
+#include "console/cp437.h"
+
+namespace zef {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// Extended keys queue 0 and a scan code.
+#define X(n) std::string_view("\0" n, 2)
+
+constexpr std::array<NamedKey, 43> kNamedKeys = {{
+    {"Enter", 0x1C, {"\r"sv, "\r"sv, "\n"sv, ""sv}},
+    {"Esc", 0x01, {"\x1b"sv, "\x1b"sv, "\x1b"sv, X("\x01")}},
+    {"Backspace", 0x0E, {"\b"sv, "\b"sv, "\x7f"sv, X("\x0e")}},
+    {"Tab", 0x0F, {"\t"sv, X("\x0f"), X("\x94"), X("\xa5")}},
+    {"Space", 0x39, {" "sv, " "sv, " "sv, " "sv}},
+    {"Up", 0xE048, {X("H"), X("H"), X("\x8d"), X("\x98")}},
+    {"Down", 0xE050, {X("P"), X("P"), X("\x91"), X("\xa0")}},
+    {"Left", 0xE04B, {X("K"), X("K"), X("s"), X("\x9b")}},
+    {"Right", 0xE04D, {X("M"), X("M"), X("t"), X("\x9d")}},
+    {"Home", 0xE047, {X("G"), X("G"), X("w"), X("\x97")}},
+    {"End", 0xE04F, {X("O"), X("O"), X("u"), X("\x9f")}},
+    {"PgUp", 0xE049, {X("I"), X("I"), X("\x84"), X("\x99")}},
+    {"PgDn", 0xE051, {X("Q"), X("Q"), X("v"), X("\xa1")}},
+    {"Ins", 0xE052, {X("R"), X("R"), X("\x92"), X("\xa2")}},
+    {"Del", 0xE053, {X("S"), X("S"), X("\x93"), X("\xa3")}},
+    {"F1", 0x3B, {X(";"), X("T"), X("^"), X("h")}},
+    {"F2", 0x3C, {X("<"), X("U"), X("_"), X("i")}},
+    {"F3", 0x3D, {X("="), X("V"), X("`"), X("j")}},
+    {"F4", 0x3E, {X(">"), X("W"), X("a"), X("k")}},
+    {"F5", 0x3F, {X("?"), X("X"), X("b"), X("l")}},
+    {"F6", 0x40, {X("@"), X("Y"), X("c"), X("m")}},
+    {"F7", 0x41, {X("A"), X("Z"), X("d"), X("n")}},
+    {"F8", 0x42, {X("B"), X("["), X("e"), X("o")}},
+    {"F9", 0x43, {X("C"), X("\\"), X("f"), X("p")}},
+    {"F10", 0x44, {X("D"), X("]"), X("g"), X("q")}},
+    {"F11", 0x57, {X("\x85"), X("\x87"), X("\x89"), X("\x8b")}},
+    {"F12", 0x58, {X("\x86"), X("\x88"), X("\x8a"), X("\x8c")}},
+    {"Shift", 0x2A, {""sv, ""sv, ""sv, ""sv}},
+    {"Ctrl", 0x1D, {""sv, ""sv, ""sv, ""sv}},
+    {"Alt", 0x38, {""sv, ""sv, ""sv, ""sv}},
+    // The numeric pad with NumLock off: the arrows and the editing keys; Shift gives the digits.
+    {"Kp7", 0x47, {X("G"), "7"sv, X("w"), ""sv}},
+    {"Kp8", 0x48, {X("H"), "8"sv, X("\x8d"), ""sv}},
+    {"Kp9", 0x49, {X("I"), "9"sv, X("\x84"), ""sv}},
+    {"Kp4", 0x4B, {X("K"), "4"sv, X("s"), ""sv}},
+    {"Kp5", 0x4C, {""sv, "5"sv, ""sv, ""sv}},
+    {"Kp6", 0x4D, {X("M"), "6"sv, X("t"), ""sv}},
+    {"Kp1", 0x4F, {X("O"), "1"sv, X("u"), ""sv}},
+    {"Kp2", 0x50, {X("P"), "2"sv, X("\x91"), ""sv}},
+    {"Kp3", 0x51, {X("Q"), "3"sv, X("v"), ""sv}},
+    {"Kp0", 0x52, {X("R"), "0"sv, X("\x92"), ""sv}},
+    {"KpPeriod", 0x53, {X("S"), "."sv, X("\x93"), ""sv}},
+    {"KpEnter", 0xE01C, {"\r"sv, "\r"sv, "\n"sv, ""sv}},
+    {"KpPlus", 0x4E, {"+"sv, "+"sv, ""sv, ""sv}},
+}};
+
+#undef X
+
+// Make codes of the US layout, for the unshifted and the shifted character of each key.
+constexpr std::string_view kRows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "zxcvbnm,./"};
+constexpr std::string_view kShiftedRows[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "ZXCVBNM<>?"};
+constexpr std::uint16_t kRowStarts[] = {0x02, 0x10, 0x1E, 0x2C};
+
+}  // namespace
+
+const NamedKey* FindNamedKey(std::string_view name) {
+  for (const NamedKey& k : kNamedKeys) {
+    if (k.name == name) return &k;
+  }
+  return nullptr;
+}
+
+const NamedKey* FindNamedKeyByCode(std::uint16_t code) {
+  for (const NamedKey& k : kNamedKeys) {
+    if (k.code == code) return &k;
+  }
+  return nullptr;
+}
+
+std::uint16_t ScanCodeOfCharacter(std::uint8_t character) {
+  if (character == ' ') return 0x39;
+  if (character == '\\' || character == '|') return 0x2B;
+  for (std::size_t row = 0; row < 4; ++row) {
+    for (std::string_view keys : {kRows[row], kShiftedRows[row]}) {
+      const auto at = keys.find(static_cast<char>(character));
+      if (at != std::string_view::npos) return static_cast<std::uint16_t>(kRowStarts[row] + at);
+    }
+  }
+  return 0;
+}
+
+std::optional<KeyStroke> KeyStrokeByName(std::string_view name) {
+  // A single character, in UTF-8.
+  if (const std::string byte = Utf8ToCp437(name); byte.size() == 1 && Cp437ToUtf8(byte) == name) {
+    const auto c = static_cast<std::uint8_t>(byte[0]);
+    if (c >= 0x20 && c != 0x7F) return KeyStroke{ScanCodeOfCharacter(c), byte};
+  }
+  Modifier modifier = Modifier::None;
+  std::string_view base = name;
+  for (auto [prefix, m] : {std::pair{"Shift+"sv, Modifier::Shift}, std::pair{"Ctrl+"sv, Modifier::Ctrl},
+                           std::pair{"Alt+"sv, Modifier::Alt}}) {
+    if (name.starts_with(prefix) && name.size() > prefix.size()) {
+      modifier = m;
+      base = name.substr(prefix.size());
+    }
+  }
+  if (const NamedKey* k = FindNamedKey(base)) {
+    const std::string_view bytes = k->bytes[static_cast<std::size_t>(modifier)];
+    if (modifier != Modifier::None && bytes.empty() && k->code != 0x2A && k->code != 0x1D && k->code != 0x38) {
+      return std::nullopt;  // a combination the BIOS ignores
+    }
+    return KeyStroke{k->code, std::string(bytes)};
+  }
+  if (base.size() != 1 || modifier == Modifier::None) return std::nullopt;
+  const auto c = static_cast<unsigned char>(base[0]);
+  const std::uint16_t code = ScanCodeOfCharacter(c);
+  if (code == 0) return std::nullopt;
+  if (std::isalpha(c)) {
+    switch (modifier) {
+      case Modifier::Shift: return KeyStroke{code, std::string(1, static_cast<char>(std::toupper(c)))};
+      case Modifier::Ctrl: return KeyStroke{code, std::string(1, static_cast<char>(std::tolower(c) - 'a' + 1))};
+      case Modifier::Alt: return KeyStroke{code, std::string{'\0', static_cast<char>(code)}};
+      case Modifier::None: break;
+    }
+  }
+  if (std::isdigit(c) && modifier == Modifier::Alt) {
+    // Alt with the digits of the top row gives 0 and 120-129 (1 to 9, then 0).
+    const int index = c == '0' ? 9 : c - '1';
+    return KeyStroke{code, std::string{'\0', static_cast<char>(120 + index)}};
+  }
+  return std::nullopt;
+}
+
+}  // namespace zef

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zef {
+
+// The PC keyboard as the BIOS reads it: each key's make scan code (0xE0nn for the keys of the
+// extended block) and what a press puts into the type-ahead buffer, alone and with Shift, Ctrl or Alt.
+
+enum class Modifier { None, Shift, Ctrl, Alt };
+
+// A key that is not a plain character: Enter, the arrows, the function keys, the keypad (NumLock off).
+struct NamedKey {
+  std::string_view name;  // as scripts write it: "Enter", "Up", "F1", "Kp8"
+  std::uint16_t code;
+  std::array<std::string_view, 4> bytes;  // with no modifier, Shift, Ctrl, Alt; empty queues nothing
+};
+
+const NamedKey* FindNamedKey(std::string_view name);
+const NamedKey* FindNamedKeyByCode(std::uint16_t code);
+
+// The make code of the key that types `character` on a US keyboard; 0 when there is none.
+std::uint16_t ScanCodeOfCharacter(std::uint8_t character);
+
+// A press as a script names it.
+struct KeyStroke {
+  std::uint16_t key = 0;
+  std::string bytes;
+};
+
+// "a", "Enter", "F1", "Kp8", "Shift", "Ctrl+C", "Ctrl+Left", "Alt+X", "Alt+1"; a single character may be
+// given in UTF-8 and is typed as its code page 437 byte. Nothing for a name that is no PC key.
+std::optional<KeyStroke> KeyStrokeByName(std::string_view name);
+
+}  // namespace zef

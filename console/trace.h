@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "console/costs.h"
+#include "console/machine_time.h"
+#include "console/screen_mode.h"
+
+namespace zef {
+
+// The keys of ReadKeyNoWait, traced as arrays of byte values.
+struct KeyBytes {
+  std::string bytes;
+};
+
+// One JSON object a line for every console operation the game calls:
+// {"t": seconds, "op": name, "args": [...], "ret": ...}. Texts are code page 437 shown as Unicode.
+class TraceWriter {
+ public:
+  explicit TraceWriter(std::ostream& out) : m_out(out) {}
+
+  template <class... Args>
+  void Record(Micros start, Op op, const Args&... args) {
+    Begin(start, op);
+    (Arg(args), ...);
+  }
+  template <class Ret>
+  void Return(const Ret& value) {
+    m_line += "],\"ret\":";
+    m_argCount = -1;
+    Value(value);
+  }
+  void Flush();
+
+ private:
+  void Begin(Micros start, Op op);
+  template <class T>
+  void Arg(const T& value) {
+    if (m_argCount++ > 0) m_line += ',';
+    Value(value);
+  }
+  void Value(int v);
+  void Value(float v);
+  void Value(bool v);
+  void Value(std::string_view cp437);
+  void Value(const std::string& cp437) { Value(std::string_view(cp437)); }
+  void Value(const std::optional<int>& v);
+  void Value(ScreenMode mode);
+  void Value(const KeyBytes& key);
+
+  std::ostream& m_out;
+  std::string m_line;
+  int m_argCount = -1;  // -1 when no line is open
+};
+
+}  // namespace zef

@@ -1,0 +1,73 @@
+#include "host/headless/headless_host.h"
+
+#include <algorithm>
+
+#include "console/program_end.h"
+#include "host/headless/outputs.h"
+
+namespace zef {
+
+HeadlessHost::HeadlessHost(Script script, HeadlessOptions options)
+    : m_script(std::move(script)), m_options(std::move(options)) {}
+
+bool HeadlessHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
+  using Kind = ScriptCommand::Kind;
+  while (m_next < m_script.commands.size()) {
+    const ScriptCommand& command = m_script.commands[m_next];
+    const Micros at = std::max(now, m_notBefore);
+    switch (command.kind) {
+      case Kind::Wait:
+        m_notBefore = at + command.micros;
+        ++m_next;
+        continue;
+      case Kind::At:
+        m_notBefore = std::max(at, command.micros);
+        ++m_next;
+        continue;
+      case Kind::Idle:
+        // Done once the program waits for a key with no time limit; until then, time runs on.
+        if (deadline != kForever) return LetTimePass(deadline);
+        m_notBefore = at;
+        ++m_next;
+        continue;
+      case Kind::Snap:
+        if (at > deadline) return LetTimePass(deadline);
+        Snap(command.name, at);
+        ++m_next;
+        continue;
+      case Kind::Press:
+      case Kind::Release:
+        if (at > deadline) return LetTimePass(deadline);
+        if (at > m_options.maxTime) return LetTimePass(at);
+        event.kind = command.kind == Kind::Press ? InputEvent::Kind::KeyPress : InputEvent::Kind::KeyRelease;
+        event.time = at;
+        event.key = command.key;
+        event.bytes = command.bytes;
+        m_notBefore = at;
+        ++m_next;
+        return true;
+    }
+  }
+  if (deadline == kForever) throw ProgramEnd{3, "the program is waiting for a key and the script has ended"};
+  return LetTimePass(deadline);
+}
+
+bool HeadlessHost::LetTimePass(Micros deadline) const {
+  if (deadline > m_options.maxTime) {
+    throw ProgramEnd{4, "the machine time limit (--max-time) ran out"};
+  }
+  return false;
+}
+
+void HeadlessHost::SilenceSpeaker(Micros time) {
+  std::erase_if(m_tones, [time](const ToneSegment& t) { return t.start >= time; });
+  for (ToneSegment& t : m_tones) t.end = std::min(t.end, time);
+}
+
+void HeadlessHost::Snap(const std::string& name, Micros at) {
+  if (!m_options.outDir || m_screen == nullptr) return;
+  std::string problem;
+  if (!WriteScreenFiles(*m_screen, at, *m_options.outDir, name, problem)) m_problems.push_back(problem);
+}
+
+}  // namespace zef

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+#include "host/headless/script.h"
+
+namespace zef {
+
+struct HeadlessOptions {
+  Micros maxTime = 3600LL * 1'000'000;
+  std::optional<std::filesystem::path> outDir;  // where snaps go; nothing is written without it
+  Micros startTimeOfDay = 0;                    // for nothing but the record of the run
+};
+
+// The host for tests, CI and bug reports: no window, no sound device, virtual time. Machine time moves
+// only as the program spends it or waits; a wait is jumped over at once. Keys come from a script.
+class HeadlessHost final : public Host {
+ public:
+  HeadlessHost(Script script, HeadlessOptions options);
+
+  bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override;
+  void ShowScreen(const Screen& screen) override { m_screen = &screen; }
+  void QueueTone(const ToneSegment& tone) override { m_tones.push_back(tone); }
+  void SilenceSpeaker(Micros time) override;
+
+  // The speaker's output so far, as the tones actually sounded.
+  const std::vector<ToneSegment>& Tones() const { return m_tones; }
+  // Snapshots that failed to be written, with the reason.
+  const std::vector<std::string>& Problems() const { return m_problems; }
+
+ private:
+  bool LetTimePass(Micros deadline) const;
+  void Snap(const std::string& name, Micros at);
+
+  Script m_script;
+  HeadlessOptions m_options;
+  std::size_t m_next = 0;
+  Micros m_notBefore = 0;
+  const Screen* m_screen = nullptr;
+  std::vector<ToneSegment> m_tones;
+  std::vector<std::string> m_problems;
+};
+
+}  // namespace zef

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+#include "console/screen.h"
+
+namespace zef {
+
+// The files a headless run leaves behind for tests and bug reports.
+
+// NAME.png and NAME.json in `dir`: the screen at machine time `at`. In a graphics mode the PNG holds the
+// palette indices themselves; in the text mode it is the picture the VGA shows.
+bool WriteScreenFiles(const Screen& screen, Micros at, const std::filesystem::path& dir, const std::string& name,
+                      std::string& problem);
+
+// The screen as JSON: the mode, the time, the cursor, the border and, in the text mode, the characters
+// and their colours row by row.
+std::string ScreenJson(const Screen& screen, Micros at);
+
+// The speaker from machine time 0 to `end`: a square wave for each tone, silence between, 48 kHz,
+// 16-bit, mono.
+bool WriteAudioWav(const std::vector<ToneSegment>& tones, Micros end, const std::filesystem::path& path,
+                   std::string& problem);
+
+}  // namespace zef
