@@ -64,6 +64,9 @@ auto Console::Run(Op op, Body&& body, const Args&... args) {
     }
   } catch (const IllegalFunctionCall&) {
     Fault(op);
+  } catch (const ProgramEnd&) {
+    if (m_trace) m_trace->Flush();  // the host may end the run in the middle of a call
+    throw;
   }
 }
 
@@ -75,8 +78,10 @@ void Console::Spend(std::int64_t nanos) {
 }
 
 void Console::Sync() {
+  // One event at a time: the program runs on until its next call into the host before the next
+  // event is taken, as the PC runs between two keystrokes.
   InputEvent event;
-  while (m_host.WaitForInput(Now(), Now(), event)) Apply(event);
+  if (m_host.WaitForInput(Now(), Now(), event)) Apply(event);
   while (m_keyboard.NextRepeat() <= Now()) m_keyboard.Repeat();
   m_nextSync = Now() + kSyncInterval;
 }

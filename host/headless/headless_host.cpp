@@ -32,7 +32,7 @@ bool HeadlessHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) 
         continue;
       case Kind::Snap:
         if (at > deadline) return LetTimePass(deadline);
-        Snap(command.name, at);
+        Snap(m_script.snapNames[static_cast<std::size_t>(command.micros)], at);
         ++m_next;
         continue;
       case Kind::Press:
@@ -42,7 +42,7 @@ bool HeadlessHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) 
         event.kind = command.kind == Kind::Press ? InputEvent::Kind::KeyPress : InputEvent::Kind::KeyRelease;
         event.time = at;
         event.key = command.key;
-        event.bytes = command.bytes;
+        event.bytes = command.Bytes();
         m_notBefore = at;
         ++m_next;
         return true;

@@ -1,5 +1,6 @@
 #include "host/headless/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -37,9 +38,27 @@ std::optional<int> ParseCount(std::string_view text) {
 
 Micros ToMicros(double seconds) { return static_cast<Micros>(std::llround(seconds * 1e6)); }
 
+ScriptCommand Command(ScriptCommand::Kind kind, int line, Micros micros = 0) {
+  ScriptCommand c;
+  c.kind = kind;
+  c.line = line;
+  c.micros = micros;
+  return c;
+}
+
 void AddStroke(Script& script, int line, const KeyStroke& stroke, bool press, bool release) {
-  if (press) script.commands.push_back({ScriptCommand::Kind::Press, line, stroke.key, stroke.bytes, 0, {}});
-  if (release) script.commands.push_back({ScriptCommand::Kind::Release, line, stroke.key, {}, 0, {}});
+  ScriptCommand c = Command(ScriptCommand::Kind::Press, line);
+  c.key = stroke.key;
+  if (press) {
+    c.byteCount = static_cast<std::uint8_t>(std::min<std::size_t>(stroke.bytes.size(), 2));
+    std::copy_n(stroke.bytes.begin(), c.byteCount, c.bytes.begin());
+    script.commands.push_back(c);
+  }
+  if (release) {
+    c.kind = ScriptCommand::Kind::Release;
+    c.byteCount = 0;
+    script.commands.push_back(c);
+  }
 }
 
 }  // namespace
@@ -87,7 +106,9 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError& error) {
 
     if (command == "text") {
       // The rest of the line as typed, blanks included.
-      const std::string_view typed = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+      std::string_view typed = raw.substr(raw.find("text") + 4);
+      if (!typed.empty()) typed.remove_prefix(1);  // the blank after the command
+      if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
       for (char c : Utf8ToCp437(typed)) {
         AddStroke(script, number, {ScanCodeOfCharacter(static_cast<std::uint8_t>(c)), std::string(1, c)}, true, true);
       }
@@ -108,12 +129,12 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError& error) {
     } else if (command == "wait" || command == "at") {
       const std::optional<double> seconds = args.size() == 1 ? ParseSeconds(args[0]) : std::nullopt;
       if (!seconds) return fail(std::string(command) + " needs a number of seconds");
-      script.commands.push_back({command == "wait" ? ScriptCommand::Kind::Wait : ScriptCommand::Kind::At, number, 0,
-                                 {}, ToMicros(*seconds), {}});
+      script.commands.push_back(
+          Command(command == "wait" ? ScriptCommand::Kind::Wait : ScriptCommand::Kind::At, number, ToMicros(*seconds)));
       started = true;
     } else if (command == "idle") {
       if (!args.empty()) return fail("idle takes no argument");
-      script.commands.push_back({ScriptCommand::Kind::Idle, number, 0, {}, 0, {}});
+      script.commands.push_back(Command(ScriptCommand::Kind::Idle, number));
       started = true;
     } else if (command == "snap") {
       if (args.size() != 1) return fail("usage: snap NAME");
@@ -123,7 +144,9 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError& error) {
           std::string::npos) {
         return fail("a snap name may hold only letters, digits, - and _");
       }
-      script.commands.push_back({ScriptCommand::Kind::Snap, number, 0, {}, 0, name});
+      script.commands.push_back(
+          Command(ScriptCommand::Kind::Snap, number, static_cast<Micros>(script.snapNames.size())));
+      script.snapNames.push_back(name);
       started = true;
     } else if (command == "start") {
       if (started) return fail("start must come before any other command");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,20 +12,24 @@
 namespace zef {
 
 // One command of a key script, applied at the machine time when the program next calls into the host.
+// Kept small: a long script holds hundreds of thousands of them.
 struct ScriptCommand {
-  enum class Kind { Press, Release, Wait, At, Idle, Snap };
+  enum class Kind : std::uint8_t { Press, Release, Wait, At, Idle, Snap };
   Kind kind = Kind::Idle;
-  int line = 0;            // where it stands in the file
-  std::uint16_t key = 0;   // Press, Release
-  std::string bytes;       // Press: what the key queues
-  Micros micros = 0;       // Wait: how long; At: until when
-  std::string name;        // Snap
+  std::uint8_t byteCount = 0;  // Press: how many bytes the key queues (0, 1 or 2)
+  std::array<char, 2> bytes{};
+  std::uint16_t key = 0;       // Press, Release
+  int line = 0;                // where it stands in the file
+  Micros micros = 0;           // Wait: how long; At: until when; Snap: the index of its name
+
+  std::string_view Bytes() const { return {bytes.data(), byteCount}; }
 };
 
 struct Script {
   std::optional<Micros> startTimeOfDay;
   std::optional<double> speed;
   std::vector<ScriptCommand> commands;
+  std::vector<std::string> snapNames;
 };
 
 struct ScriptError {

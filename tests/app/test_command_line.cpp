@@ -1,0 +1,154 @@
+// The zefpilot command as tools and tests call it: headless runs, their files and their exit statuses.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/command_line.h"
+
+namespace zef {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string output;  // stdout and stderr together
+};
+
+class ZefPilot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* binary = std::getenv("ZEF_BINARY");
+    ASSERT_NE(binary, nullptr) << "ZEF_BINARY names the zefpilot under test";
+    m_binary = binary;
+    m_dir = fs::temp_directory_path() / ("zef_cli_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  fs::path Script(const std::string& text) {
+    const fs::path path = m_dir / "keys.zs";
+    std::ofstream(path) << text;
+    return path;
+  }
+  Result Zef(const std::string& args) {
+    const std::string command = m_binary + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int raw = ::pclose(pipe);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
+  }
+  std::string Read(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string m_binary;
+  fs::path m_dir;
+};
+
+TEST_F(ZefPilot, TheFarewellRunWritesItsFiles) {
+  const Result r = Zef("--script " + Script("idle\ntext 0\nkey Enter\n").string() + " --out " + (m_dir / "out").string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  for (const char* file : {"screen.png", "screen.json", "trace.jsonl", "audio.wav"}) {
+    EXPECT_TRUE(fs::exists(m_dir / "out" / file)) << file;
+  }
+  const std::string json = Read(m_dir / "out" / "screen.json");
+  EXPECT_NE(json.find("\"mode\":\"Text80x25\""), std::string::npos);
+  EXPECT_NE(json.find("         Please play ZEF Pilot again!  "), std::string::npos);
+  EXPECT_NE(json.find("\"0000000004444444444444444444444444444000"), std::string::npos);  // red at 10-37
+  const std::string trace = Read(m_dir / "out" / "trace.jsonl");
+  EXPECT_EQ(trace.rfind("{\"t\":0.000000,\"op\":\"ClearScreen\",\"args\":[]}\n", 0), 0U);
+  EXPECT_NE(trace.find("\"op\":\"InputNumber\",\"args\":[\"\",true],\"ret\":0}"), std::string::npos);
+  EXPECT_NE(trace.find("\"op\":\"PrintLine\",\"args\":[\"Please play ZEF Pilot again!\"]"), std::string::npos);
+}
+
+TEST_F(ZefPilot, SnapsAreWrittenAtTheirMoment) {
+  const Result r = Zef("--script " + Script("idle\nsnap menu\ntext 0\nkey Enter\n").string() + " --out " +
+                       (m_dir / "out").string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(Read(m_dir / "out" / "menu.json").find("|-0-| ZEF Pilot |-0-|"), std::string::npos);
+  EXPECT_TRUE(fs::exists(m_dir / "out" / "menu.png"));
+}
+
+TEST_F(ZefPilot, ABadScriptLineIsStatusTwoWithItsNumber) {
+  const Result r = Zef("--script " + Script("idle\n# fine\nkey Nope\n").string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("keys.zs:3: no such key: Nope"), std::string::npos) << r.output;
+  for (const char* bad : {"frobnicate\n", "wait soon\n", "key a x0\n", "snap ../escape\n", "idle\nstart 12:00:00.00\n"}) {
+    EXPECT_EQ(Zef("--script " + Script(bad).string()).status, 2) << bad;
+  }
+}
+
+TEST_F(ZefPilot, AScriptThatEndsWhileTheProgramWaitsIsStatusThree) {
+  const Result r = Zef("--script " + Script("idle\n").string());
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.output.find("waiting for a key and the script has ended"), std::string::npos) << r.output;
+}
+
+TEST_F(ZefPilot, RunningOutOfMachineTimeIsStatusFour) {
+  // The instructions wait for a key with no limit, so a long wait in the script runs into --max-time.
+  const Result r = Zef("--script " + Script("idle\ntext 2\nkey Enter\nwait 100\nkey Enter\n").string() +
+                       " --max-time 10");
+  EXPECT_EQ(r.status, 4) << r.output;
+}
+
+TEST_F(ZefPilot, BadOptionsAreStatusTwoAndHelpIsClear) {
+  EXPECT_EQ(Zef("--frobnicate").status, 2);
+  EXPECT_EQ(Zef("--speed 0").status, 2);
+  EXPECT_EQ(Zef("--script").status, 2);
+  EXPECT_EQ(Zef("--script " + (m_dir / "missing.zs").string()).status, 2);
+  const Result help = Zef("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+  EXPECT_EQ(Zef("--version").output.rfind("zefpilot ", 0), 0U);
+}
+
+TEST_F(ZefPilot, AHundredThousandWrongMenuEntriesRunInBoundedMemory) {
+  // Each wrong number shows the menu afresh, as a nested call would; the stack must not grow.
+  std::string script;
+  for (int i = 0; i < 100'000; ++i) script += "idle\nkey 7\nkey Enter\n";
+  script += "idle\nkey 0\nkey Enter\n";
+  const std::string path = Script(script).string();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execl(m_binary.c_str(), m_binary.c_str(), "--script", path.c_str(), "--max-time", "1000000", nullptr);
+    ::_exit(127);
+  }
+  int raw = 0;
+  rusage usage{};
+  ASSERT_EQ(::wait4(child, &raw, 0, &usage), child);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(usage.ru_maxrss, 50 * 1024) << "peak resident memory in KiB";
+#endif
+}
+
+TEST(CommandLine, StartTimeAndSpeed) {
+  std::string error;
+  const auto line = ParseCommandLine({"--script", "k", "--start-time", "23:59:59.99", "--speed", "2.5"}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->startTimeOfDay, ((23LL * 60 + 59) * 60 + 59) * 1'000'000 + 990'000);
+  EXPECT_EQ(line->speed, 2.5);
+  EXPECT_FALSE(ParseCommandLine({"--start-time", "25:00:00.00"}, error));
+  EXPECT_FALSE(ParseCommandLine({"--out", "d"}, error));
+}
+
+}  // namespace
+}  // namespace zef

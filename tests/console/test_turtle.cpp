@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "console/drawing.h"
+#include "console/fault.h"
+#include "support/canvas.h"
+
+namespace zef {
+namespace {
+
+using test::CountPixels;
+
+constexpr std::uint8_t kYellow = 14;
+
+Display GraphicsDisplay(ScreenMode mode = ScreenMode::Graphics320x200) {
+  Display display;
+  display.SwitchMode(mode);
+  return display;
+}
+
+// The pixels of a line drawn on a blank screen of the display's mode.
+Screen LineOnBlank(const Display& display, Point from, Point to, std::uint8_t colour) {
+  Screen screen = test::BlankScreen(display.mode());
+  PlotLine(screen, from, to, colour);
+  return screen;
+}
+
+TEST(RunTurtle, BlindMoveThenScaledLine) {
+  Display display = GraphicsDisplay();
+  RunTurtle(display, "s 8c14br30d10");
+  EXPECT_EQ(display.lastPoint, (Point{220, 120}));
+  EXPECT_EQ(display.turtleScale, 8);
+  EXPECT_EQ(display.turtleColour, kYellow);
+  EXPECT_EQ(display.screen().pixels, LineOnBlank(display, {220, 100}, {220, 120}, kYellow).pixels);
+}
+
+TEST(RunTurtle, LineRunningOffTheScreenDrawsItsVisiblePart) {
+  Display display = GraphicsDisplay();
+  display.turtleScale = 20;
+  RunTurtle(display, "c14bl30");
+  EXPECT_EQ(display.lastPoint, (Point{10, 100}));
+  EXPECT_EQ(CountPixels(display.screen(), 0), 320 * 200);
+  RunTurtle(display, "l20");
+  EXPECT_EQ(display.lastPoint, (Point{-90, 100}));
+  EXPECT_EQ(CountPixels(display.screen(), kYellow), 11);
+  for (int x = 0; x <= 10; ++x) EXPECT_EQ(display.screen().PixelAt(x, 100), kYellow) << x;
+}
+
+TEST(RunTurtle, DistanceIsNumberTimesScaleOverFourWithTheFractionDropped) {
+  const struct {
+    std::optional<int> scale;
+    std::string_view commands;
+    Point to;
+  } cases[] = {
+      {1, "l10", {158, 100}},  {1, "r3", {160, 100}},   {4, "u7", {160, 93}},   {255, "d1", {160, 163}},
+      {std::nullopt, "r5", {165, 100}}, {std::nullopt, "u", {160, 99}}, {3, "l", {160, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.commands);
+    Display display = GraphicsDisplay();
+    display.turtleScale = c.scale;
+    RunTurtle(display, c.commands);
+    EXPECT_EQ(display.lastPoint, c.to);
+    EXPECT_EQ(display.screen().pixels, LineOnBlank(display, {160, 100}, c.to, 15).pixels);
+  }
+}
+
+TEST(RunTurtle, LettersInEitherCaseWithBlanksAndTabs) {
+  Display plain = GraphicsDisplay();
+  RunTurtle(plain, "c14r3d2bl4u1");
+  Display spaced = GraphicsDisplay();
+  RunTurtle(spaced, " C 14\t R\t3  d 2 B L 4 U\t 1 ");
+  EXPECT_EQ(spaced.lastPoint, plain.lastPoint);
+  EXPECT_EQ(spaced.screen().pixels, plain.screen().pixels);
+  EXPECT_EQ(CountPixels(plain.screen(), kYellow), 8);
+}
+
+TEST(RunTurtle, MissingNumbersMeanOne) {
+  Display display = GraphicsDisplay();
+  RunTurtle(display, "c s r");
+  EXPECT_EQ(display.turtleColour, 1);
+  EXPECT_EQ(display.turtleScale, 1);
+  EXPECT_EQ(display.lastPoint, (Point{160, 100}));  // 1 x 1 / 4 is less than a pixel
+}
+
+TEST(RunTurtle, BlindPrefixCoversOnlyTheNextMove) {
+  Display display = GraphicsDisplay();
+  RunTurtle(display, "c14 br5 r5");
+  EXPECT_EQ(display.screen().pixels, LineOnBlank(display, {165, 100}, {170, 100}, kYellow).pixels);
+}
+
+TEST(RunTurtle, PositionsStopAtTheLimitsOfAWord) {
+  Display display = GraphicsDisplay();
+  RunTurtle(display, "br70000 bu2147483647");
+  EXPECT_EQ(display.lastPoint, (Point{32767, -32768}));
+  display.turtleScale = 255;
+  RunTurtle(display, "bl2147483647");
+  EXPECT_EQ(display.lastPoint, (Point{-32768, -32768}));
+}
+
+TEST(RunTurtle, FaultsOnBadCommandsScalesAndColours) {
+  const struct {
+    ScreenMode mode;
+    std::string_view commands;
+  } cases[] = {
+      {ScreenMode::Graphics320x200, "x"},        {ScreenMode::Graphics320x200, "r5;"},
+      {ScreenMode::Graphics320x200, "s0"},       {ScreenMode::Graphics320x200, "s256"},
+      {ScreenMode::Graphics320x200, "c256"},     {ScreenMode::Graphics640x480, "c16"},
+      {ScreenMode::Graphics320x200, "u-5"},      {ScreenMode::Graphics320x200, "r2147483648"},
+      {ScreenMode::Graphics320x200, "c99999999999999999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.commands);
+    Display display = GraphicsDisplay(c.mode);
+    EXPECT_THROW(RunTurtle(display, c.commands), IllegalFunctionCall);
+  }
+}
+
+TEST(RunTurtle, HighestColourAndScaleAreAllowed) {
+  Display wide = GraphicsDisplay(ScreenMode::Graphics640x480);
+  EXPECT_NO_THROW(RunTurtle(wide, "c15 s255"));
+  Display tall = GraphicsDisplay();
+  EXPECT_NO_THROW(RunTurtle(tall, "c255 s1 c0"));
+}
+
+// The moves before a fault stay drawn, as on the PC.
+TEST(RunTurtle, MovesBeforeAFaultAreKept) {
+  Display display = GraphicsDisplay();
+  EXPECT_THROW(RunTurtle(display, "c14r5q"), IllegalFunctionCall);
+  EXPECT_EQ(display.lastPoint, (Point{165, 100}));
+  EXPECT_EQ(display.screen().pixels, LineOnBlank(display, {160, 100}, {165, 100}, kYellow).pixels);
+}
+
+}  // namespace
+}  // namespace zef
