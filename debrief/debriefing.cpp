@@ -1,12 +1,25 @@
 #include "debrief/debriefing.h"
 
+#include "debrief/messages.h"
+
 namespace zef {
 
-// FIXME: placeholder until the message screens land.
 void RunDebriefing(Console& console, float Score, const std::string& PilotName) {
-  (void)Score;
-  (void)PilotName;
-  console.EndProgram();
+  if (Score >= 2000) {
+    ShowVictoryMessage(console, PilotName);
+  } else if (Score >= 1500) {
+    ShowWingCommanderMessage(console, PilotName);
+  } else if (Score >= 1000) {
+    ShowAceMessage(console, PilotName);
+  } else if (Score >= 750) {
+    ShowLieutenantMessage(console, PilotName);
+  } else if (Score >= 500) {
+    ShowRecoveryMessage(console);
+  } else if (Score >= 250) {
+    ShowLuckyMessage(console);
+  } else {
+    ShowDisgraceMessage(console);
+  }
 }
 
 }  // namespace zef
