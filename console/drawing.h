@@ -17,11 +17,12 @@ namespace zef {
 std::int64_t PlotLine(Screen& screen, Point from, Point to, std::uint8_t colour);
 
 // The outline of a circle by the midpoint method. `aspect256` scales the vertical axis: 213 in the
-// 320 x 200 mode, whose pixels are tall, and 256 in the 640 x 480 mode.
+// 320 x 200 mode, whose pixels are tall, and 256 in the 640 x 480 mode. The radius is 0 to 32767.
 std::int64_t PlotCircle(Screen& screen, Point centre, int radius, int aspect256, std::uint8_t colour);
 
 // The scan-line fill: paints every run of non-border pixels it reaches, spreading to the next row only
-// from runs whose painting changed a pixel. Keeps its queue between calls.
+// from runs whose painting changed a pixel. The queue is reserved on the first call and kept, so
+// later fills do not allocate.
 class AreaFill {
  public:
   std::int64_t Fill(Screen& screen, Point seed, std::uint8_t paint, std::uint8_t border);
@@ -38,7 +39,7 @@ class AreaFill {
 
 // Runs a string of drawing commands from display.lastPoint with display.turtleScale and
 // display.turtleColour, updating all three. Throws IllegalFunctionCall for a letter that is not a
-// command, a scale outside 1-255 or a colour above the mode's highest.
+// command, a scale outside 1-255, a colour above the mode's highest or a number too large for an int.
 std::int64_t RunTurtle(Display& display, std::string_view commands);
 
 }  // namespace zef
