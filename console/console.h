@@ -87,6 +87,10 @@ class Console {
   // --- For hosts and tests: not used by the game ---
 
   Micros Now() const { return m_clock.Now(); }
+  // Writes out the trace line of the latest operation, which otherwise waits for the next one.
+  void FlushTrace() {
+    if (m_trace) m_trace->Flush();
+  }
   const Screen& CurrentScreen() const { return m_display.screen(); }
   const Display& display() const { return m_display; }
   const Speaker& speaker() const { return m_speaker; }

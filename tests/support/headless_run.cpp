@@ -20,6 +20,7 @@ HeadlessRun::HeadlessRun(const std::string& scriptText, Micros maxTime, Micros s
 }
 
 std::vector<std::string> HeadlessRun::TraceLines() const {
+  m_console->FlushTrace();
   std::vector<std::string> lines;
   std::istringstream in(m_trace.str());
   for (std::string line; std::getline(in, line);) lines.push_back(line);

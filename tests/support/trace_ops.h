@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ struct TracedOp {
   std::string op;
   std::vector<std::string> args;
   std::string ret;
+
+  // A numeric argument.
+  double Number(std::size_t i) const { return std::strtod(args.at(i).c_str(), nullptr); }
 };
 
 namespace trace_detail {
@@ -69,6 +73,14 @@ inline std::vector<TracedOp> ReadTrace(const std::vector<std::string>& lines) {
   std::vector<TracedOp> ops;
   for (const std::string& line : lines) ops.push_back(ReadTracedOp(line));
   return ops;
+}
+
+inline std::vector<TracedOp> CallsOf(const std::vector<TracedOp>& ops, std::string_view name) {
+  std::vector<TracedOp> found;
+  for (const TracedOp& op : ops) {
+    if (op.op == name) found.push_back(op);
+  }
+  return found;
 }
 
 // Machine time as a script's `at` command takes it.
