@@ -39,19 +39,19 @@ inline constexpr CostTable kPcCosts = {
         {
             200'000,    // SetScreenMode
             200'000,    // ClearScreen
-            150'000,    // LocateCursor
-            150'000,    // SetColor
-            150'000,    // PrintText
-            150'000,    // PrintLine
-            250'000,    // PrintNumber
+            200'000,    // LocateCursor
+            200'000,    // SetColor
+            250'000,    // PrintText
+            250'000,    // PrintLine
+            350'000,    // PrintNumber
             200'000,    // NumberToText
             200'000,    // InputLine
             200'000,    // InputNumber
             300'000,    // ReadKeyNoWait
             200'000,    // WaitKeyOrSeconds
             0,          // EndProgram
-            200'000,    // DrawLine
-            250'000,    // DrawCircle
+            300'000,    // DrawLine
+            350'000,    // DrawCircle
             300'000,    // FloodFill
             400'000,    // DrawTurtle
             100'000,    // PlayTone: far below one tone step
@@ -62,7 +62,7 @@ inline constexpr CostTable kPcCosts = {
     .character = 30'000,
     .pixel = 200,
     .blockByte = 10,
-    .count = 500'000,
+    .count = 510'000,
 };
 
 }  // namespace zef
