@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/rounding.h"
+#include "debrief/flashing_line.h"
 
 namespace zef {
 
@@ -61,18 +62,7 @@ void RunCredits(Console& console) {
   console.ClearScreen();
   float Pass = 0;
   while (Pass != 8) {
-    console.LocateCursor(12, 15);
-    console.SetColor(1);
-    console.PrintLine("PLAY IT AGAIN!");
-    console.CountingPause(250);
-    console.LocateCursor(12, 15);
-    console.SetColor(17);
-    console.PrintLine(kFaintClosingLine);
-    console.CountingPause(300);
-    console.LocateCursor(12, 15);
-    console.SetColor(9);
-    console.PrintLine("PLAY IT AGAIN!");
-    console.CountingPause(250);
+    FlashPass(console, 12, 15, {{{1, "PLAY IT AGAIN!", 250}, {17, kFaintClosingLine, 300}, {9, "PLAY IT AGAIN!", 250}}});
     Pass += 1;
   }
   console.EndProgram();

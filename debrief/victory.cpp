@@ -1,3 +1,4 @@
+#include "debrief/flashing_line.h"
 #include "debrief/messages.h"
 
 namespace zef {
@@ -20,18 +21,7 @@ void ShowVictoryMessage(Console& console, const std::string& PilotName) {
   console.LocateCursor(12, 20);
   float Pass = 0;
   while (Pass != 12) {
-    console.LocateCursor(12, 20);
-    console.SetColor(4);
-    console.PrintLine(kWinLine);
-    console.CountingPause(250);
-    console.LocateCursor(12, 20);
-    console.SetColor(0);
-    console.PrintLine(kWinLine);
-    console.CountingPause(300);
-    console.LocateCursor(12, 20);
-    console.SetColor(12);
-    console.PrintLine(kWinLine);
-    console.CountingPause(250);
+    FlashPass(console, 12, 20, {{{4, kWinLine, 250}, {0, kWinLine, 300}, {12, kWinLine, 250}}});
     Pass += 1;
   }
   FinishMessage(console);

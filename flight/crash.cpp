@@ -2,6 +2,7 @@
 
 #include "console/rounding.h"
 #include "debrief/debriefing.h"
+#include "debrief/flashing_line.h"
 #include "flight/fighter.h"
 
 namespace zef {
@@ -48,22 +49,11 @@ void Collapse(Console& console, const Ship& Fighter) {
   }
 }
 
-void PrintDeathLine(Console& console, int colour) {
-  console.LocateCursor(12, 1);
-  console.SetColor(colour);
-  console.PrintLine(kDeathLine);
-}
-
 // The test comes first: a space already waiting ends it before the line is ever shown, and every
 // other waiting key costs one whole flash.
 void FlashUntilSpace(Console& console) {
   while (console.ReadKeyNoWait() != " ") {
-    PrintDeathLine(console, 4);
-    console.CountingPause(250);
-    PrintDeathLine(console, kBackground);
-    console.CountingPause(300);
-    PrintDeathLine(console, 40);
-    console.CountingPause(250);
+    FlashPass(console, 12, 1, {{{4, kDeathLine, 250}, {kBackground, kDeathLine, 300}, {40, kDeathLine, 250}}});
   }
 }
 
