@@ -37,3 +37,32 @@ screenshots: build
 	cp build/screenshots/menu/menu.png build/screenshots/menu/instructions.png docs/screenshots/
 	cp build/screenshots/menu/screen.png docs/screenshots/farewell.png
 	cd build/screenshots/flight && cp title.png signin.png lasers.png crash.png crashed.png debriefing.png credits.png ../../../docs/screenshots/
+
+# The fuzzers, FUZZ_SECONDS each, on a scratch copy of the committed seeds; findings go to build/fuzz/findings.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := line_input turtle script
+.PHONY: fuzz soak
+fuzz: deps
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DZEF_FUZZ=ON >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@status=0; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t build/fuzz/findings; \
+	  cp tests/fuzz/corpus/$$t/* build/fuzz/corpus/$$t/; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s (log: build/fuzz/fuzz_$$t.log)"; \
+	  if build/fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=20 \
+	       -dict=tests/fuzz/$$t.dict -artifact_prefix=build/fuzz/findings/$$t- -print_final_stats=1 \
+	       build/fuzz/corpus/$$t >build/fuzz/fuzz_$$t.log 2>&1; then \
+	    grep -E '^Done' build/fuzz/fuzz_$$t.log; \
+	  else \
+	    tail -30 build/fuzz/fuzz_$$t.log; status=1; \
+	  fi; \
+	done; exit $$status
+
+# N random whole games on the sanitizer build, from a new seed unless SEED is given.
+N ?= 200
+soak: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS) --target zefpilot soak
+	build/asan/tests/soak/soak --games $(N) --jobs $(JOBS) --binary build/asan/app/zefpilot --work build/soak \
+	  $(if $(SEED),--seed $(SEED))

@@ -22,9 +22,6 @@ class Clock {
     if (t > m_now) m_now = t;
   }
 
-  // The start of the first clock tick strictly after `t`.
-  static Micros NextTickAfter(Micros t) { return TickStart(TicksAt(t) + 1); }
-
   // The time of day in seconds since midnight, as DOS keeps it: hours x 3600 + minutes x 60 + seconds
   // + hundredths / 100, advancing once per tick.
   float TimeOfDaySeconds() const;

@@ -49,8 +49,7 @@ auto Console::Run(Op op, Body&& body, const Args&... args) {
   using Result = decltype(body());
   try {
     auto finish = [this] {
-      const Display::Work work = m_display.TakeWork();
-      Spend(work.characters * m_costs.character + work.blockBytes * m_costs.blockByte);
+      SpendScreenWork();
       Publish();
     };
     if constexpr (std::is_void_v<Result>) {
@@ -117,7 +116,15 @@ void Console::Apply(const InputEvent& event) {
   }
 }
 
+void Console::SpendScreenWork() {
+  const Display::Work work = m_display.TakeWork();
+  Spend(work.characters * m_costs.character + work.blockBytes * m_costs.blockByte);
+}
+
 std::string Console::WaitForKey() {
+  // The echo of the keys so far takes its time before the next key is read, as on the PC; charged
+  // only at the end of the line, it would leave a key that was let go long ago still down.
+  SpendScreenWork();
   while (m_keyboard.Empty()) Wait(kForever, true);
   return m_keyboard.Take();
 }
@@ -300,12 +307,10 @@ void Console::PlayTone(int frequency, float durationTicks) {
     Require(frequency == 0 || (frequency >= 37 && frequency <= 32767));
     const std::int64_t steps = Speaker::StepsFor(durationTicks);
     if (steps == 0) return;
-    RunUntil(m_speaker.ReadyAt(Now()));
+    Wait(m_speaker.ReadyAt(Now()), false);
     m_host.QueueTone(m_speaker.Queue(Now(), frequency, steps));
   }, frequency, durationTicks);
 }
-
-void Console::RunUntil(Micros t) { Wait(t, false); }
 
 float Console::Random() {
   return Run(Op::Random, [&] { return m_random.Next(); });

@@ -109,9 +109,10 @@ class Console {
   // Lets machine time run to `deadline`, taking in input on the way; with `untilPress`, a key press
   // ends the wait early. Returns whether a press came.
   bool Wait(Micros deadline, bool untilPress);
-  void RunUntil(Micros t);
   // Waits until the queue holds a key, then takes it.
   std::string WaitForKey();
+  // Charges the characters and video memory the display has worked on since the last charge.
+  void SpendScreenWork();
   void Apply(const InputEvent& event);
   // Offers the screen to the host if it changed.
   void Publish();

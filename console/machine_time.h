@@ -32,6 +32,4 @@ constexpr Micros StepsToMicros(std::int64_t steps) {
   return (steps * kPitCountsPerTick * 1'000'000 + den / 2) / den;
 }
 
-inline constexpr double kMicrosPerSecond = 1e6;
-
 }  // namespace zef

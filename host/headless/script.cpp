@@ -36,6 +36,9 @@ std::optional<int> ParseCount(std::string_view text) {
   return n;
 }
 
+// A million key strokes is weeks of typing; a script beyond that is a mistake, not a run.
+constexpr std::size_t kMaxCommands = 2'000'000;
+
 Micros ToMicros(double seconds) { return static_cast<Micros>(std::llround(seconds * 1e6)); }
 
 ScriptCommand Command(ScriptCommand::Kind kind, int line, Micros micros = 0) {
@@ -67,6 +70,10 @@ std::optional<Micros> ParseTimeOfDay(std::string_view text) {
   int h = 0, m = 0, s = 0, hundredths = 0;
   if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
   auto two = [&](std::size_t at, int& out) {
+    // Two digits each: from_chars alone would also take a minus sign.
+    for (std::size_t i = at; i < at + 2; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+    }
     const auto [end, ec] = std::from_chars(text.data() + at, text.data() + at + 2, out);
     return ec == std::errc() && end == text.data() + at + 2;
   };
@@ -123,6 +130,9 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError& error) {
         const std::optional<int> n = command == "key" ? ParseCount(args[1]) : std::nullopt;
         if (!n) return fail("expected a count such as x3 after the key, not " + args[1]);
         count = *n;
+      }
+      if (script.commands.size() + 2 * static_cast<std::size_t>(count) > kMaxCommands) {
+        return fail("the script holds more than " + std::to_string(kMaxCommands / 2) + " key strokes");
       }
       for (int i = 0; i < count; ++i) AddStroke(script, number, *stroke, command != "up", command != "down");
       started = true;

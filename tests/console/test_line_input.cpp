@@ -107,6 +107,26 @@ TEST(LineInput, ThePromptIsWrittenAsItIsAndEnterEndsTheLineOnce) {
   EXPECT_EQ(run.screen().cursorColumn, 1);
 }
 
+TEST(LineInput, TheEchoTakesItsTimeBeforeTheNextKeySoAShortPressDoesNotRepeat) {
+  // 150 characters inserted at the start of a growing line redraw all of it each time: well over
+  // half a second of echo in all. Each key waits for the editor, and each is let go at once.
+  std::string script = "key x x100\nkey Home\n";
+  for (int i = 0; i < 150; ++i) script += "idle\nkey Ins\nidle\nkey y\nidle\nkey Left\n";
+  script += "idle\nkey Enter\n";
+  HeadlessRun run(script);
+  std::string first;
+  std::string second = "not asked";
+  const int status = run.Run([&](Console& c) {
+    first = c.InputLine("", false);
+    second = c.InputLine("", false);
+  });
+  EXPECT_EQ(first, std::string(150, 'y') + std::string(100, 'x'));
+  // The Enter was down only for a moment: it did not repeat into the second line.
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(second, "not asked");
+  EXPECT_GT(run.console().Now(), 500'000);
+}
+
 TEST(LineInput, CtrlCBreaksOffAndEndsTheProgramAfterAKey) {
   HeadlessRun run("text ab\nkey Ctrl+C\nsnap x\nkey Space\n");
   const int status = run.Run([](Console& c) { c.InputLine("", true); });

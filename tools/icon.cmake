@@ -1,0 +1,27 @@
+# The desktop icons, cut at build time from the title logo of a headless run; no image is committed.
+# Each size is taken from the frame whose logo fits it pixel for pixel: 121 x 51 pixels at scale 4,
+# 61 x 26 at scale 2 (larger scales first, as the frames come).
+set(ZEF_ICONS 128:4 64:2)
+set(ZEF_ICON_DIR ${PROJECT_BINARY_DIR}/icons/hicolor)
+
+add_executable(iconcrop ${CMAKE_CURRENT_LIST_DIR}/iconcrop.cpp)
+target_link_libraries(iconcrop PRIVATE PNG::PNG)
+
+set(zef_icon_files "")
+set(ZEF_ICON_SIZES "")
+foreach(icon IN LISTS ZEF_ICONS)
+  string(REGEX REPLACE ":.*" "" size ${icon})
+  list(APPEND ZEF_ICON_SIZES ${size})
+  list(APPEND zef_icon_files ${ZEF_ICON_DIR}/${size}x${size}/apps/zefpilot.png)
+endforeach()
+string(REPLACE ";" "," zef_icon_pairs "${ZEF_ICONS}")
+
+add_custom_command(
+  OUTPUT ${zef_icon_files}
+  COMMAND ${CMAKE_COMMAND} -DZEF_BINARY=$<TARGET_FILE:zefpilot> -DICONCROP=$<TARGET_FILE:iconcrop>
+          -DWORK_DIR=${PROJECT_BINARY_DIR}/icons/work -DOUT_DIR=${ZEF_ICON_DIR} -DICONS=${zef_icon_pairs}
+          -P ${CMAKE_CURRENT_LIST_DIR}/render_icon.cmake
+  DEPENDS zefpilot iconcrop ${CMAKE_CURRENT_LIST_DIR}/render_icon.cmake
+  COMMENT "Rendering the icons from the title logo"
+  VERBATIM)
+add_custom_target(zef_icons ALL DEPENDS ${zef_icon_files})
