@@ -46,7 +46,7 @@ int RunHeadless(const CommandLine& line) {
     options.trace = &trace;
   }
 
-  HeadlessHost host(std::move(*script), {line.maxTime, outDir, options.startTimeOfDay});
+  HeadlessHost host(std::move(*script), {line.maxTime, outDir});
   Console console(host, options);
   int status = 0;
   try {

@@ -22,7 +22,7 @@ void TypicalRunHeadless(benchmark::State& state) {
   const Script script = *ParseScript(kTypicalRun, error);
   double machineSeconds = 0;
   for (auto _ : state) {
-    HeadlessHost host(script, HeadlessOptions{1200LL * 1'000'000, std::nullopt, 0});
+    HeadlessHost host(script, HeadlessOptions{1200LL * 1'000'000, std::nullopt});
     Console console(host, ConsoleOptions{});
     try {
       RunProgram(console);

@@ -13,7 +13,6 @@ namespace zef {
 struct HeadlessOptions {
   Micros maxTime = 3600LL * 1'000'000;
   std::optional<std::filesystem::path> outDir;  // where snaps go; nothing is written without it
-  Micros startTimeOfDay = 0;                    // for nothing but the record of the run
 };
 
 // The host for tests, CI and bug reports: no window, no sound device, virtual time. Machine time moves

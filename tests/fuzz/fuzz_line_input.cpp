@@ -167,7 +167,7 @@ void CheckCursor(const Display& display) {
 // The headless host, with a look at the console each time the program calls out.
 class CheckingHost final : public Host {
  public:
-  explicit CheckingHost(Script script) : m_inner(std::move(script), HeadlessOptions{kMaxTime, std::nullopt, 0}) {}
+  explicit CheckingHost(Script script) : m_inner(std::move(script), HeadlessOptions{kMaxTime, std::nullopt}) {}
   void Watch(const Console& console) { m_console = &console; }
 
   bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override {

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Script script;
   script.commands.push_back(Command(ScriptCommand::Kind::Idle));
   script.commands.push_back(Command(ScriptCommand::Kind::Press, 0x39, " "));
-  HeadlessHost host(std::move(script), HeadlessOptions{1'000'000LL * 1'000'000, std::nullopt, 0});
+  HeadlessHost host(std::move(script), HeadlessOptions{1'000'000LL * 1'000'000, std::nullopt});
   std::ostringstream trace;
   ConsoleOptions options;
   options.trace = &trace;

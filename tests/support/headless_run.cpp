@@ -15,7 +15,7 @@ HeadlessRun::HeadlessRun(const std::string& scriptText, Micros maxTime, Micros s
   options.startTimeOfDay = script->startTimeOfDay.value_or(startTimeOfDay);
   options.speed = script->speed.value_or(1.0);
   options.trace = &m_trace;
-  m_host = std::make_unique<HeadlessHost>(std::move(*script), HeadlessOptions{maxTime, std::nullopt, 0});
+  m_host = std::make_unique<HeadlessHost>(std::move(*script), HeadlessOptions{maxTime, std::nullopt});
   m_console = std::make_unique<Console>(*m_host, options);
 }
 
