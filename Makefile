@@ -20,6 +20,9 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS) --target test_hand_over
+	ctest --test-dir build/tsan -R '^HandOver\.' --output-on-failure
 
 bench: deps
 	cmake --preset bench >/dev/null

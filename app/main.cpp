@@ -4,6 +4,8 @@
 
 #include "app/command_line.h"
 #include "app/run_headless.h"
+#include "app/run_window.h"
+#include "frontend/program.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,8 +25,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (line->script) return zef::RunHeadless(*line);
-    std::cerr << "zefpilot: the window is not built yet; run headless with --script FILE (see --help)\n";
-    return 1;
+    return zef::RunWindow(*line, zef::RunProgram);
   } catch (const std::exception& e) {
     std::cerr << "zefpilot: " << e.what() << "\n";
     return 1;

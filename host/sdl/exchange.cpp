@@ -1,0 +1,114 @@
+#include "host/sdl/exchange.h"
+
+#include <utility>
+
+namespace zef {
+
+void Exchange::WakeWindow() {
+  // One wake-up at a time: a busy program publishes far more often than a monitor shows.
+  if (!m_wakePending.exchange(true) && m_wakeWindow) m_wakeWindow();
+}
+
+void Exchange::Send(WallEvent event) {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_inbox.push_back(std::move(event));
+  }
+  m_programWakes.notify_one();
+}
+
+void Exchange::RequestQuit() {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_quit = true;
+  }
+  m_programWakes.notify_one();
+}
+
+void Exchange::Pause(WallTime wall) {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_paused = true;
+    m_pausedAt = wall;
+  }
+  m_programWakes.notify_one();
+}
+
+void Exchange::Resume(WallTime wall) {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_paused = false;
+    m_resumedAt = wall;
+  }
+  m_programWakes.notify_one();
+}
+
+bool Exchange::TakeScreen(Screen& front) {
+  const std::lock_guard lock(m_mutex);
+  if (m_screenVersion == m_takenVersion) return false;
+  std::swap(front, m_latest);
+  m_takenVersion = m_screenVersion;
+  return true;
+}
+
+std::optional<ProgramOutcome> Exchange::Outcome() const {
+  const std::lock_guard lock(m_mutex);
+  return m_outcome;
+}
+
+bool Exchange::AwaitOutcome(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(m_mutex);
+  return m_finished.wait_for(lock, timeout, [this] { return m_outcome.has_value(); });
+}
+
+Exchange::Next Exchange::Await(std::optional<WallTime> until) {
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    if (m_quit) return {Next::Kind::Quit, {}, {}};
+    if (m_paused) return {Next::Kind::Pause, {}, m_pausedAt};
+    if (!m_inbox.empty()) {
+      Next next{Next::Kind::Event, std::move(m_inbox.front()), {}};
+      m_inbox.pop_front();
+      return next;
+    }
+    if (!until) return {};
+    if (*until == WallTime::max()) {
+      m_programWakes.wait(lock);
+    } else if (m_programWakes.wait_until(lock, *until) == std::cv_status::timeout) {
+      if (!m_quit && !m_paused && m_inbox.empty()) return {};
+    }
+  }
+}
+
+std::optional<WallTime> Exchange::AwaitResume() {
+  std::unique_lock lock(m_mutex);
+  m_programWakes.wait(lock, [this] { return !m_paused || m_quit; });
+  if (m_quit) return std::nullopt;
+  return m_resumedAt;
+}
+
+void Exchange::PublishScreen(Screen& staged) {
+  {
+    const std::lock_guard lock(m_mutex);
+    std::swap(m_latest, staged);
+    ++m_screenVersion;
+  }
+  WakeWindow();
+}
+
+bool Exchange::QuitRequested() const {
+  const std::lock_guard lock(m_mutex);
+  return m_quit;
+}
+
+void Exchange::Finish(ProgramOutcome outcome) {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_outcome = std::move(outcome);
+  }
+  m_finished.notify_all();
+  m_wakePending.store(false);
+  WakeWindow();
+}
+
+}  // namespace zef

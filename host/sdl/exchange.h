@@ -1,0 +1,96 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "console/host.h"
+#include "console/screen.h"
+#include "host/sdl/pacer.h"
+
+namespace zef {
+
+// An input event as the window saw it, stamped with the wall clock; the program thread gives it its
+// machine time.
+struct WallEvent {
+  InputEvent::Kind kind = InputEvent::Kind::KeyPress;
+  WallTime wall{};
+  std::uint16_t key = 0;
+  std::string bytes;
+  std::string name;  // the key as a script names it
+  std::string note;  // for a recording: what was really pressed, when `name` only stands in for it
+  double speed = 1.0;
+};
+
+// How the program ended.
+struct ProgramOutcome {
+  int status = 0;
+  std::string message;
+  bool quit = false;  // the window was closed while it ran
+};
+
+// Where the window's thread and the program's thread meet, and the only state they share besides the
+// tone timeline: input events in, the newest screen out, the quit request, the pause, the outcome.
+class Exchange {
+ public:
+  // `wakeWindow` makes the window's thread look at the exchange; it is called from the program thread.
+  explicit Exchange(std::function<void()> wakeWindow) : m_wakeWindow(std::move(wakeWindow)) {}
+
+  // --- The window's side ---
+
+  void Send(WallEvent event);
+  // The window was closed: the program ends at its next call into the host.
+  void RequestQuit();
+  void Pause(WallTime wall);
+  void Resume(WallTime wall);
+  // The window has seen the latest wake-up; the next change wakes it again.
+  void Acknowledge() { m_wakePending.store(false); }
+  // Swaps the newest screen into `front` if it is newer than the one `front` holds.
+  bool TakeScreen(Screen& front);
+  std::optional<ProgramOutcome> Outcome() const;
+  // Waits up to `timeout` for the program's thread to finish.
+  bool AwaitOutcome(std::chrono::milliseconds timeout) const;
+
+  // --- The program's side ---
+
+  struct Next {
+    enum class Kind { Event, Quit, Pause, Timeout } kind = Kind::Timeout;
+    WallEvent event;   // Event
+    WallTime pausedAt{};  // Pause
+  };
+  // The next thing for the program: a quit, a pause, or an event; waits for one until `until`
+  // (nothing: do not wait; WallTime::max(): no time limit).
+  Next Await(std::optional<WallTime> until);
+  // While paused: waits for the end of the pause and returns its wall time, or nothing on a quit.
+  std::optional<WallTime> AwaitResume();
+  // Hands `staged` over as the newest screen; `staged` gets back a spare to fill next time.
+  void PublishScreen(Screen& staged);
+  bool QuitRequested() const;
+  void Finish(ProgramOutcome outcome);
+
+ private:
+  void WakeWindow();
+
+  std::function<void()> m_wakeWindow;
+  std::atomic<bool> m_wakePending{false};
+
+  mutable std::mutex m_mutex;
+  std::condition_variable m_programWakes;
+  mutable std::condition_variable m_finished;
+  std::deque<WallEvent> m_inbox;
+  bool m_quit = false;
+  bool m_paused = false;
+  WallTime m_pausedAt{};
+  WallTime m_resumedAt{};
+  Screen m_latest;
+  std::uint64_t m_screenVersion = 0;
+  std::uint64_t m_takenVersion = 0;
+  std::optional<ProgramOutcome> m_outcome;
+};
+
+}  // namespace zef

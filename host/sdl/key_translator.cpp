@@ -1,0 +1,261 @@
+#include "host/sdl/key_translator.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+#include "console/cp437.h"
+#include "console/pc_keys.h"
+
+namespace zef {
+
+namespace {
+
+struct NamedScancode {
+  SDL_Scancode scancode;
+  const char* name;
+};
+
+// Keys that go by their place on the keyboard, whatever the layout.
+constexpr std::array<NamedScancode, 26> kNamedKeys = {{
+    {SDL_SCANCODE_RETURN, "Enter"},     {SDL_SCANCODE_ESCAPE, "Esc"},      {SDL_SCANCODE_BACKSPACE, "Backspace"},
+    {SDL_SCANCODE_TAB, "Tab"},          {SDL_SCANCODE_SPACE, "Space"},     {SDL_SCANCODE_UP, "Up"},
+    {SDL_SCANCODE_DOWN, "Down"},        {SDL_SCANCODE_LEFT, "Left"},       {SDL_SCANCODE_RIGHT, "Right"},
+    {SDL_SCANCODE_HOME, "Home"},        {SDL_SCANCODE_END, "End"},         {SDL_SCANCODE_PAGEUP, "PgUp"},
+    {SDL_SCANCODE_PAGEDOWN, "PgDn"},    {SDL_SCANCODE_INSERT, "Ins"},      {SDL_SCANCODE_DELETE, "Del"},
+    {SDL_SCANCODE_F1, "F1"},            {SDL_SCANCODE_F2, "F2"},           {SDL_SCANCODE_F3, "F3"},
+    {SDL_SCANCODE_F4, "F4"},            {SDL_SCANCODE_F5, "F5"},           {SDL_SCANCODE_F6, "F6"},
+    {SDL_SCANCODE_F7, "F7"},            {SDL_SCANCODE_F8, "F8"},           {SDL_SCANCODE_F9, "F9"},
+    {SDL_SCANCODE_F10, "F10"},          {SDL_SCANCODE_KP_ENTER, "KpEnter"},
+}};
+
+// The numeric pad with NumLock off: the arrows and the editing keys.
+constexpr std::array<NamedScancode, 11> kKeypad = {{
+    {SDL_SCANCODE_KP_1, "Kp1"}, {SDL_SCANCODE_KP_2, "Kp2"}, {SDL_SCANCODE_KP_3, "Kp3"}, {SDL_SCANCODE_KP_4, "Kp4"},
+    {SDL_SCANCODE_KP_5, "Kp5"}, {SDL_SCANCODE_KP_6, "Kp6"}, {SDL_SCANCODE_KP_7, "Kp7"}, {SDL_SCANCODE_KP_8, "Kp8"},
+    {SDL_SCANCODE_KP_9, "Kp9"}, {SDL_SCANCODE_KP_0, "Kp0"}, {SDL_SCANCODE_KP_PERIOD, "KpPeriod"},
+}};
+
+// Keys that put nothing into the buffer but are key presses all the same.
+constexpr std::array<NamedScancode, 10> kSilentKeys = {{
+    {SDL_SCANCODE_LSHIFT, "Shift"}, {SDL_SCANCODE_RSHIFT, "Shift"},    {SDL_SCANCODE_LCTRL, "Ctrl"},
+    {SDL_SCANCODE_RCTRL, "Ctrl"},   {SDL_SCANCODE_LALT, "Alt"},        {SDL_SCANCODE_RALT, "Alt"},
+    {SDL_SCANCODE_CAPSLOCK, "CapsLock"}, {SDL_SCANCODE_NUMLOCKCLEAR, "NumLock"},
+    {SDL_SCANCODE_SCROLLLOCK, "ScrollLock"}, {SDL_SCANCODE_PRINTSCREEN, "PrintScreen"},
+}};
+
+template <std::size_t N>
+const char* Find(const std::array<NamedScancode, N>& table, SDL_Scancode scancode) {
+  for (const NamedScancode& entry : table) {
+    if (entry.scancode == scancode) return entry.name;
+  }
+  return nullptr;
+}
+
+// Alt first, then Ctrl, then Shift: the order in which the BIOS looks at them.
+std::string Prefix(std::uint16_t mod) {
+  if (mod & KMOD_ALT) return "Alt+";
+  if (mod & KMOD_CTRL) return "Ctrl+";
+  if (mod & KMOD_SHIFT) return "Shift+";
+  return {};
+}
+
+// The letter or digit of a key for Ctrl and Alt: as the layout labels it, else by its place.
+char ComboCharacter(SDL_Scancode scancode, SDL_Keycode keycode) {
+  if (keycode >= 'a' && keycode <= 'z') return static_cast<char>(keycode);
+  if (keycode >= '0' && keycode <= '9') return static_cast<char>(keycode);
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return static_cast<char>('1' + (scancode - SDL_SCANCODE_1));
+  if (scancode == SDL_SCANCODE_0) return '0';
+  return 0;
+}
+
+// Keys no PC keyboard had: the desktop's, F13 and up, the multimedia ones.
+bool Foreign(SDL_Scancode scancode) {
+  return scancode == SDL_SCANCODE_UNKNOWN || scancode == SDL_SCANCODE_LGUI || scancode == SDL_SCANCODE_RGUI ||
+         scancode == SDL_SCANCODE_APPLICATION || scancode == SDL_SCANCODE_MODE ||
+         (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24) ||
+         (scancode >= SDL_SCANCODE_MUTE && scancode <= SDL_SCANCODE_VOLUMEDOWN) || scancode > SDL_SCANCODE_MODE;
+}
+
+// Decodes UTF-8, skipping malformed bytes.
+std::vector<char32_t> CodePoints(std::string_view utf8) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
+      ++i;
+      continue;
+    }
+    char32_t c = length == 1 ? b : b & (0x7F >> length);
+    for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+    out.push_back(c);
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+}  // namespace
+
+KeyAction KeyTranslator::MakePress(const std::string& name, const std::string& note, bool modifierOnly) const {
+  KeyAction press;
+  press.kind = KeyAction::Kind::Press;
+  press.modifierOnly = modifierOnly;
+  if (const std::optional<KeyStroke> stroke = KeyStrokeByName(name)) {
+    press.name = name;
+    press.note = note;
+    press.key = stroke->key;
+    press.bytes = stroke->bytes;
+    return press;
+  }
+  // A key, or a combination, that the BIOS puts nothing in the buffer for: a press with no bytes, as
+  // Shift alone makes one.
+  const std::optional<KeyStroke> shift = KeyStrokeByName("Shift");
+  press.name = "Shift";
+  press.note = note.empty() ? name : note;
+  press.key = shift ? shift->key : 0;
+  return press;
+}
+
+void KeyTranslator::Press(SDL_Scancode scancode, const std::string& name, const std::string& note,
+                          bool modifierOnly, std::vector<KeyAction>& out) {
+  KeyAction press = MakePress(name, note, modifierOnly);
+  if (m_paused && !modifierOnly) {
+    m_paused = false;
+    if (scancode != SDL_SCANCODE_UNKNOWN) m_swallowed.insert(scancode);
+    out.push_back({KeyAction::Kind::Resume, {}, {}, 0, {}, false});
+    return;
+  }
+  const Held held{press.name, press.key};
+  out.push_back(std::move(press));
+  if (scancode != SDL_SCANCODE_UNKNOWN) {
+    m_held[scancode] = held;
+  } else {
+    out.push_back({KeyAction::Kind::Release, held.name, {}, held.key, {}, modifierOnly});
+  }
+}
+
+void KeyTranslator::PressCharacter(SDL_Scancode scancode, char32_t c, std::vector<KeyAction>& out) {
+  const std::optional<std::uint8_t> byte = UnicodeToCp437(c);
+  if (byte && *byte >= 0x20 && *byte != 0x7F) {
+    Press(scancode, *byte == ' ' ? std::string("Space") : Cp437ToUtf8(std::string(1, static_cast<char>(*byte))), {},
+          false, out);
+    return;
+  }
+  // A character code page 437 cannot show: the key was still pressed.
+  char note[32];
+  std::snprintf(note, sizeof note, "U+%04X", static_cast<unsigned>(c));
+  Press(scancode, "Shift", note, false, out);
+}
+
+void KeyTranslator::Host(SDL_Scancode scancode, KeyAction::Kind kind, std::vector<KeyAction>& out) {
+  m_swallowed.insert(scancode);
+  m_pending = {Pending::Kind::SwallowText, scancode, {}, 0};
+  out.push_back({kind, {}, {}, 0, {}, false});
+}
+
+void KeyTranslator::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t mod, bool repeat,
+                            std::vector<KeyAction>& out) {
+  Flush(out);
+  if (repeat || m_held.contains(scancode) || m_swallowed.contains(scancode)) {
+    m_pending = {Pending::Kind::SwallowText, scancode, {}, 0};
+    return;
+  }
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool alt = (mod & KMOD_ALT) != 0;
+
+  if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && alt) {
+    return Host(scancode, KeyAction::Kind::ToggleFullscreen, out);
+  }
+  if (scancode == SDL_SCANCODE_F11) return Host(scancode, ctrl ? KeyAction::Kind::Slower : KeyAction::Kind::ToggleFullscreen, out);
+  if (scancode == SDL_SCANCODE_F12) return Host(scancode, ctrl ? KeyAction::Kind::Faster : KeyAction::Kind::Screenshot, out);
+  if (scancode == SDL_SCANCODE_PAUSE) {
+    if (m_paused) {
+      m_paused = false;
+      return Host(scancode, KeyAction::Kind::Resume, out);
+    }
+    m_paused = true;
+    return Host(scancode, KeyAction::Kind::Pause, out);
+  }
+  if (Foreign(scancode)) return;
+
+  m_pending = {Pending::Kind::SwallowText, scancode, {}, 0};
+  if (const char* silent = Find(kSilentKeys, scancode)) {
+    const std::string name = silent;
+    const bool modifier = name == "Shift" || name == "Ctrl" || name == "Alt";
+    return Press(scancode, modifier ? name : "Shift", modifier ? std::string() : name, true, out);
+  }
+  const char* named = Find(kNamedKeys, scancode);
+  if (named == nullptr && (mod & KMOD_NUM) == 0) named = Find(kKeypad, scancode);
+  if (named != nullptr) return Press(scancode, Prefix(mod) + named, {}, false, out);
+
+  if (ctrl || alt) {
+    const char c = ComboCharacter(scancode, keycode);
+    const std::string name = c != 0 ? std::string(alt ? "Alt+" : "Ctrl+") + c : std::string();
+    // The right Alt key is AltGr on many layouts: if its text is some other character, that is what
+    // the player typed.
+    if (alt && !ctrl && (mod & KMOD_LALT) == 0) {
+      m_pending = {Pending::Kind::AwaitText, scancode, MakePress(name.empty() ? "Alt" : name, {}, false), c};
+      return;
+    }
+    char note[32];
+    std::snprintf(note, sizeof note, "%s+key %d", alt ? "Alt" : "Ctrl", static_cast<int>(scancode));
+    return Press(scancode, name.empty() ? std::string("Shift") : name, name.empty() ? note : "", false, out);
+  }
+
+  // A character key: its character comes with the text event that follows.
+  char note[32];
+  std::snprintf(note, sizeof note, "key %d, no character", static_cast<int>(scancode));
+  m_pending = {Pending::Kind::AwaitText, scancode, MakePress("Shift", note, false), 0};
+}
+
+void KeyTranslator::Text(std::string_view utf8, std::vector<KeyAction>& out) {
+  const std::vector<char32_t> characters = CodePoints(utf8);
+  const Pending pending = m_pending;
+  m_pending = {};
+  std::size_t first = 0;
+  if (pending.kind == Pending::Kind::SwallowText) return;
+  if (pending.kind == Pending::Kind::AwaitText && !characters.empty()) {
+    const char32_t c = characters[0];
+    if (pending.comboCharacter != 0 && c < 128 &&
+        std::tolower(static_cast<int>(c)) == static_cast<unsigned char>(pending.comboCharacter)) {
+      Press(pending.scancode, pending.fallback.name, pending.fallback.note, false, out);
+      return;
+    }
+    PressCharacter(pending.scancode, c, out);
+    first = 1;
+  }
+  // Text with no key of its own (an input method, a compose sequence) is typed key by key.
+  for (std::size_t i = first; i < characters.size(); ++i) PressCharacter(SDL_SCANCODE_UNKNOWN, characters[i], out);
+}
+
+void KeyTranslator::Flush(std::vector<KeyAction>& out) {
+  const Pending pending = m_pending;
+  m_pending = {};
+  if (pending.kind == Pending::Kind::AwaitText) {
+    Press(pending.scancode, pending.fallback.name, pending.fallback.note, pending.fallback.modifierOnly, out);
+  }
+}
+
+void KeyTranslator::KeyUp(SDL_Scancode scancode, std::vector<KeyAction>& out) {
+  Flush(out);
+  if (const auto held = m_held.find(scancode); held != m_held.end()) {
+    out.push_back({KeyAction::Kind::Release, held->second.name, {}, held->second.key, {}, false});
+    m_held.erase(held);
+    return;
+  }
+  m_swallowed.erase(scancode);
+}
+
+void KeyTranslator::ReleaseAll(std::vector<KeyAction>& out) {
+  m_pending = {};
+  for (const auto& [scancode, held] : m_held) {
+    out.push_back({KeyAction::Kind::Release, held.name, {}, held.key, {}, false});
+  }
+  m_held.clear();
+  m_swallowed.clear();
+}
+
+}  // namespace zef

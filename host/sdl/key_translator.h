@@ -1,0 +1,68 @@
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zef {
+
+// What one of the window's keyboard events means: a PC key going down or up, or one of the host's own
+// keys, which never reach the PC.
+struct KeyAction {
+  enum class Kind { Press, Release, ToggleFullscreen, Screenshot, Slower, Faster, Pause, Resume };
+  Kind kind = Kind::Press;
+  std::string name;   // Press, Release: the key as a script names it (KeyStrokeByName reads it back)
+  std::string note;   // what was really pressed, when `name` only stands in for it
+  std::uint16_t key = 0;
+  std::string bytes;  // Press: what it puts into the type-ahead buffer
+  bool modifierOnly = false;  // Shift, Ctrl, Alt or a lock key alone
+};
+
+// Turns SDL's key and text events into PC key presses and releases. Characters come from the text
+// input, so the desktop's keyboard layout decides them, and become code page 437; the other keys go by
+// their position, through the PC key table. SDL's own repeats are dropped: the PC keyboard repeats by
+// itself. Pause holds the PC until the next key, which is swallowed as the BIOS swallows it.
+class KeyTranslator {
+ public:
+  void KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t mod, bool repeat,
+               std::vector<KeyAction>& out);
+  void KeyUp(SDL_Scancode scancode, std::vector<KeyAction>& out);
+  void Text(std::string_view utf8, std::vector<KeyAction>& out);
+  // The end of a batch of events: a key that is still waiting for its text has none.
+  void Flush(std::vector<KeyAction>& out);
+  // The window lost the keyboard: every key held down comes up.
+  void ReleaseAll(std::vector<KeyAction>& out);
+
+  bool Paused() const { return m_paused; }
+
+ private:
+  struct Pending {
+    enum class Kind { None, AwaitText, SwallowText } kind = Kind::None;
+    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    KeyAction fallback;      // AwaitText: the press when no text comes
+    char comboCharacter = 0; // AwaitText after the right Alt: text of this letter means Alt+letter
+  };
+  struct Held {
+    std::string name;
+    std::uint16_t key;
+  };
+
+  // A press of the key script-named `name`, bound to `scancode` (SDL_SCANCODE_UNKNOWN: released at once).
+  void Press(SDL_Scancode scancode, const std::string& name, const std::string& note, bool modifierOnly,
+             std::vector<KeyAction>& out);
+  void PressCharacter(SDL_Scancode scancode, char32_t c, std::vector<KeyAction>& out);
+  KeyAction MakePress(const std::string& name, const std::string& note, bool modifierOnly) const;
+  void Host(SDL_Scancode scancode, KeyAction::Kind kind, std::vector<KeyAction>& out);
+
+  Pending m_pending;
+  std::map<SDL_Scancode, Held> m_held;   // keys down on the PC
+  std::set<SDL_Scancode> m_swallowed;    // keys down that are not the PC's: host keys, the key ending a pause
+  bool m_paused = false;
+};
+
+}  // namespace zef

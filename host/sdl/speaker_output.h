@@ -1,0 +1,58 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "host/sdl/pacer.h"
+#include "host/sdl/speaker_sound.h"
+#include "host/sdl/tone_timeline.h"
+
+namespace zef {
+
+// How far the machine has got, as the sound device's thread may know it: the machine time up to which
+// the tone timeline is final. Everything before the machine's last call into the host is; during a
+// wait, machine time runs with the wall clock up to the wait's deadline.
+class SoundHorizon {
+ public:
+  void Report(Micros now, Micros deadline, const Pacer& pacer);
+  // The machine is paused at `at` until the next Report.
+  void Hold(Micros at);
+  // The horizon at `wall`; nothing before the machine's first call into the host.
+  std::optional<Micros> At(WallTime wall) const;
+
+ private:
+  mutable std::mutex m_mutex;
+  bool m_known = false;
+  bool m_held = false;
+  Micros m_now = 0;
+  Micros m_deadline = 0;
+  Pacer m_pacer{WallTime{}};
+};
+
+// Feeds the sound device from the tone timeline. The device has its own sample clock, which plays the
+// machine's time a fixed lag behind the horizon, so that every tone sounds exactly its length. The
+// clock is pulled back into line only while the speaker is silent, never in the middle of a tone.
+class SpeakerOutput {
+ public:
+  static constexpr Micros kLag = 10'000;  // plus the device's own buffer: about 20 ms in all
+
+  SpeakerOutput(ToneTimeline& timeline, const SoundHorizon& horizon, int sampleRate, float amplitude);
+
+  // The next samples for the device, whose callback runs at `wall`.
+  void Fill(std::span<float> out, WallTime wall);
+
+ private:
+  bool Silent(double from, double to) const;
+  bool WithinTone(double from, double to) const;
+
+  ToneTimeline& m_timeline;
+  const SoundHorizon& m_horizon;
+  SpeakerSound m_sound;
+  bool m_started = false;
+  double m_at = 0.0;  // machine time of the next sample, in microseconds
+  std::vector<ToneSegment> m_tones;
+};
+
+}  // namespace zef

@@ -1,0 +1,31 @@
+#include "host/sdl/tone_timeline.h"
+
+#include <algorithm>
+
+namespace zef {
+
+void ToneTimeline::Add(const ToneSegment& tone) {
+  const std::lock_guard lock(m_mutex);
+  // Nobody plays tones long past; a timeline whose sound device has gone quiet stays small.
+  constexpr Micros kForgetAfter = 2'000'000;
+  while (!m_tones.empty() && m_tones.front().end < tone.start - kForgetAfter) m_tones.pop_front();
+  m_tones.push_back(tone);
+}
+
+void ToneTimeline::Silence(Micros time) {
+  const std::lock_guard lock(m_mutex);
+  while (!m_tones.empty() && m_tones.back().start >= time) m_tones.pop_back();
+  if (!m_tones.empty()) m_tones.back().end = std::min(m_tones.back().end, time);
+}
+
+void ToneTimeline::Take(Micros from, Micros to, std::vector<ToneSegment>& out) {
+  out.clear();
+  const std::lock_guard lock(m_mutex);
+  while (!m_tones.empty() && m_tones.front().end <= from) m_tones.pop_front();
+  for (const ToneSegment& tone : m_tones) {
+    if (tone.start >= to) break;
+    out.push_back(tone);
+  }
+}
+
+}  // namespace zef

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "console/host.h"
+#include "host/sdl/exchange.h"
+#include "host/sdl/pacer.h"
+#include "host/sdl/recorder.h"
+#include "host/sdl/speaker_output.h"
+#include "host/sdl/tone_timeline.h"
+
+namespace zef {
+
+// The program thread's side of the window: paces machine time against the wall clock, takes the
+// window's input from the exchange, hands screens and tones over. Nothing here touches SDL.
+class WindowHost final : public Host {
+ public:
+  // `recorder` may be null. Machine time 0 is due at `start`.
+  WindowHost(Exchange& exchange, ToneTimeline& timeline, SoundHorizon& horizon, Recorder* recorder, WallTime start);
+
+  bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override;
+  void ShowScreen(const Screen& screen) override;
+  void QueueTone(const ToneSegment& tone) override { m_timeline.Add(tone); }
+  void SilenceSpeaker(Micros time) override { m_timeline.Silence(time); }
+
+ private:
+  // Gives the event its machine time, from `now` to `deadline`, and writes it to the recording.
+  void Stamp(const WallEvent& from, Micros deadline, InputEvent& event);
+
+  Exchange& m_exchange;
+  ToneTimeline& m_timeline;
+  SoundHorizon& m_horizon;
+  Recorder* m_recorder;
+  Pacer m_pacer;
+  Micros m_floor = 0;  // no event may be stamped earlier: the last stamp, the end of the last pause
+  Screen m_staged;
+};
+
+}  // namespace zef

@@ -1,0 +1,278 @@
+#include "host/sdl/window_run.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+
+#include "host/headless/outputs.h"
+#include "host/render/png.h"
+
+namespace zef {
+
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
+
+// The steps of Ctrl+F11 and Ctrl+F12, around the PC of the period at 1.
+constexpr std::array<double, 11> kSpeeds = {0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6, 8};
+
+double NextSpeed(double speed, bool faster) {
+  if (faster) {
+    for (double s : kSpeeds) {
+      if (s > speed * 1.0001) return s;
+    }
+    return speed;
+  }
+  for (auto s = kSpeeds.rbegin(); s != kSpeeds.rend(); ++s) {
+    if (*s < speed * 0.9999) return *s;
+  }
+  return speed;
+}
+
+// zefpilot-2024-05-01-153012.png in the current folder, or -2, -3... after it when that is taken.
+std::string ScreenshotName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+  std::string name = std::string("zefpilot-") + stamp + ".png";
+  for (int n = 2; std::filesystem::exists(name); ++n) name = std::string("zefpilot-") + stamp + "-" + std::to_string(n) + ".png";
+  return name;
+}
+
+}  // namespace
+
+int WindowRun::Run(const ProgramBody& program) {
+  ConsoleOptions options;
+  options.startTimeOfDay = m_settings.startTimeOfDay;
+  options.speed = m_settings.speed;
+
+  if (m_settings.record) {
+    m_recording.open(*m_settings.record, std::ios::binary | std::ios::trunc);
+    if (!m_recording) {
+      std::cerr << "zefpilot: cannot write the recording " << *m_settings.record << "\n";
+      return 1;
+    }
+    m_recorder = std::make_unique<Recorder>(m_recording, options.startTimeOfDay, options.speed);
+  }
+
+  if (!m_settings.mute && m_settings.volume > 0) {
+    const double level = m_settings.volume / 100.0;
+    std::string error;
+    m_audio = AudioOut::Open(m_timeline, m_horizon, static_cast<float>(0.5 * level * level), error);
+    if (!m_audio) std::cerr << "zefpilot: no sound (" << error << "); playing silent\n";
+  }
+
+  UpdateTitle();
+  m_host = std::make_unique<WindowHost>(m_exchange, m_timeline, m_horizon, m_recorder.get(), SteadyClock::now());
+  m_program = std::make_unique<ProgramThread>(
+      *m_host, m_exchange, options, program, [this](const Console& console, const ProgramOutcome& outcome) {
+        if (!m_recorder) return;
+        if (outcome.quit) {
+          m_recorder->Comment("the window was closed at " + SecondsText(console.Now()));
+          return;
+        }
+        m_recorder->Comment("the program ended at " + SecondsText(console.Now()) + " with status " +
+                            std::to_string(outcome.status) + "; its last screen, as --out writes it:");
+        std::string json = ScreenJson(console.CurrentScreen(), console.Now());
+        while (!json.empty() && json.back() == '\n') json.pop_back();
+        m_recorder->Comment("screen " + json);
+      });
+
+  // Every other thread now exists with SIGINT and SIGTERM blocked: they come to this one, which SDL
+  // wakes to turn them into a quit.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+
+  for (;;) {
+    SDL_Event event;
+    std::vector<KeyAction> actions;
+    if (SDL_WaitEventTimeout(&event, TimeoutMillis()) != 0) {
+      Handle(event, actions);
+      while (SDL_PollEvent(&event) != 0) Handle(event, actions);
+    }
+    m_keys.Flush(actions);
+    for (const KeyAction& action : actions) Act(action);
+    if (m_closeRequested) return Close();
+
+    if (!m_outcome && (m_outcome = m_exchange.Outcome())) {
+      if (!m_outcome->message.empty()) std::cerr << "zefpilot: " << m_outcome->message << "\n";
+      UpdateTitle();
+    }
+    if (m_leave) return Close();
+    PresentIfDue();
+  }
+}
+
+int WindowRun::Close() {
+  if (m_audio) m_audio->Stop();
+  if (!m_outcome) {
+    m_exchange.RequestQuit();
+    // The program sees the quit at its next call into the host, within a millisecond of machine time.
+    if (!m_exchange.AwaitOutcome(milliseconds(500))) {
+      std::cerr << "zefpilot: the program did not stop; leaving it\n";
+      m_program->Abandon();
+      std::fflush(nullptr);
+      std::_Exit(0);
+    }
+    m_outcome = m_exchange.Outcome();
+    m_outcome->status = 0;
+  }
+  m_program.reset();
+  m_audio.reset();
+  if (m_recording.is_open()) m_recording.close();
+  return m_outcome->status;
+}
+
+void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) {
+  if (event.type == m_wakeEvent) {
+    // Acknowledged only when the screen is taken: until then a busy program wakes the window no more.
+    m_screenPending = true;
+    return;
+  }
+  switch (event.type) {
+    case SDL_QUIT: m_closeRequested = true; break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: m_closeRequested = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: m_keys.ReleaseAll(actions); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: m_redraw = m_repaintAll = true; break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      m_keys.KeyDown(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0,
+                     actions);
+      break;
+    case SDL_KEYUP: m_keys.KeyUp(event.key.keysym.scancode, actions); break;
+    case SDL_TEXTINPUT: m_keys.Text(event.text.text, actions); break;
+    default: break;
+  }
+}
+
+void WindowRun::Act(const KeyAction& action) {
+  const WallTime now = SteadyClock::now();
+  using Kind = KeyAction::Kind;
+  switch (action.kind) {
+    case Kind::Press:
+    case Kind::Release:
+      if (m_outcome) {
+        // As at the DOS prompt after the program: the next key goes on.
+        if (action.kind == Kind::Press && !action.modifierOnly) m_leave = true;
+        return;
+      }
+      m_exchange.Send({action.kind == Kind::Press ? InputEvent::Kind::KeyPress : InputEvent::Kind::KeyRelease, now,
+                       action.key, action.bytes, action.name, action.note, 1.0});
+      return;
+    case Kind::ToggleFullscreen:
+      m_video->ToggleFullscreen();
+      m_redraw = m_repaintAll = true;
+      return;
+    case Kind::Screenshot: Screenshot(); return;
+    case Kind::Slower:
+    case Kind::Faster: {
+      const double speed = NextSpeed(m_speed, action.kind == Kind::Faster);
+      if (speed == m_speed || m_outcome) return;
+      m_speed = speed;
+      m_exchange.Send({InputEvent::Kind::Speed, now, 0, {}, {}, {}, speed});
+      UpdateTitle();
+      return;
+    }
+    case Kind::Pause:
+      if (!m_outcome) m_exchange.Pause(now);
+      UpdateTitle();
+      return;
+    case Kind::Resume:
+      m_exchange.Resume(now);
+      UpdateTitle();
+      return;
+  }
+}
+
+void WindowRun::UpdateTitle() {
+  std::string title = "ZEF Pilot";
+  if (m_outcome) {
+    title += " - the program has ended; press a key to close";
+  } else if (m_keys.Paused()) {
+    title += " - paused; press a key to go on";
+  } else if (m_speed != 1.0) {
+    char speed[48];
+    std::snprintf(speed, sizeof speed, " - PC speed %g%%", m_speed * 100.0);
+    title += speed;
+  }
+  m_video->SetTitle(title);
+}
+
+void WindowRun::Screenshot() {
+  if (!m_haveScreen) return;
+  const std::string name = ScreenshotName();
+  std::string error;
+  if (WriteRgbPng(name, RenderScreen(m_front, m_shownPhases), &error)) {
+    std::cerr << "zefpilot: screenshot " << name << "\n";
+  } else {
+    std::cerr << "zefpilot: no screenshot: " << error << "\n";
+  }
+}
+
+int WindowRun::TimeoutMillis() const {
+  const WallTime now = SteadyClock::now();
+  auto until = [&](WallTime t) {
+    return static_cast<int>(std::clamp<std::int64_t>((duration_cast<std::chrono::microseconds>(t - now).count() + 999) / 1000, 0, 1'000'000));
+  };
+  int timeout = -1;
+  if (m_screenPending || m_redraw) timeout = until(m_nextPresent);
+  if (m_haveScreen) {
+    const BlinkClock::Duration next = BlinkClock::NextChange(now - m_started, m_blinking);
+    if (next != BlinkClock::Duration::zero()) {
+      const int blink = until(m_started + duration_cast<SteadyClock::duration>(next));
+      timeout = timeout < 0 ? blink : std::min(timeout, blink);
+    }
+  }
+  return timeout;
+}
+
+void WindowRun::PresentIfDue() {
+  const WallTime now = SteadyClock::now();
+  if (now < m_nextPresent) return;
+  if (m_screenPending) {
+    m_screenPending = false;
+    m_exchange.Acknowledge();
+    if (m_exchange.TakeScreen(m_front)) {
+      ++m_frontVersion;
+      m_blinking = WhatBlinks(m_front);
+      m_haveScreen = true;
+      m_redraw = true;
+    }
+  }
+  if (!m_haveScreen) return;
+  const RenderOptions phases = BlinkClock::PhasesAt(now - m_started);
+  if ((m_blinking.cursor && phases.cursorVisible != m_shownPhases.cursorVisible) ||
+      (m_blinking.characters && phases.blinkVisible != m_shownPhases.blinkVisible)) {
+    m_redraw = true;
+  }
+  if (!m_redraw) return;
+  m_redraw = false;
+  m_shownPhases = phases;
+  m_video->Show(m_front, m_frontVersion, phases, m_repaintAll);
+  m_repaintAll = false;
+  // At most one picture a refresh: the display shows no more.
+  m_nextPresent = now + m_video->RefreshInterval();
+}
+
+}  // namespace zef

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/render/frame.h"
+#include "host/sdl/audio_out.h"
+#include "host/sdl/blink.h"
+#include "host/sdl/exchange.h"
+#include "host/sdl/key_translator.h"
+#include "host/sdl/program_thread.h"
+#include "host/sdl/recorder.h"
+#include "host/sdl/video.h"
+#include "host/sdl/window_host.h"
+
+namespace zef {
+
+// What a window run is asked for beyond the window itself.
+struct WindowSettings {
+  Micros startTimeOfDay = 0;
+  double speed = 1.0;
+  std::optional<std::string> record;  // write the keys as a script to this file
+  int volume = 50;                    // 0 to 100
+  bool mute = false;
+};
+
+// The main thread's side of a run in a window: SDL's events in, the picture out at the display's
+// refresh, the host keys, the sound device, and the end of the program shown until a key.
+class WindowRun {
+ public:
+  WindowRun(const WindowSettings& settings, std::unique_ptr<Video> video, Uint32 wakeEvent)
+      : m_settings(settings), m_video(std::move(video)), m_wakeEvent(wakeEvent), m_speed(settings.speed) {}
+
+  int Run(const ProgramBody& program);
+
+ private:
+  void Handle(const SDL_Event& event, std::vector<KeyAction>& actions);
+  void Act(const KeyAction& action);
+  void UpdateTitle();
+  void Screenshot();
+  void PresentIfDue();
+  int TimeoutMillis() const;
+  int Close();
+
+  WindowSettings m_settings;
+  std::unique_ptr<Video> m_video;
+  Uint32 m_wakeEvent;
+  WallTime m_started = SteadyClock::now();
+
+  Exchange m_exchange{[this] {
+    SDL_Event event{};
+    event.type = m_wakeEvent;
+    SDL_PushEvent(&event);
+  }};
+  ToneTimeline m_timeline;
+  SoundHorizon m_horizon;
+  std::ofstream m_recording;
+  std::unique_ptr<Recorder> m_recorder;
+  std::unique_ptr<WindowHost> m_host;
+  std::unique_ptr<AudioOut> m_audio;
+  std::unique_ptr<ProgramThread> m_program;
+
+  KeyTranslator m_keys;
+  double m_speed;
+  std::optional<ProgramOutcome> m_outcome;
+  bool m_closeRequested = false;
+  bool m_leave = false;  // a key after the end
+
+  Screen m_front;
+  bool m_haveScreen = false;
+  bool m_screenPending = false;
+  bool m_redraw = false;
+  bool m_repaintAll = false;  // the window lost its pixels or changed size
+  std::uint64_t m_frontVersion = 0;
+  Blinking m_blinking;  // of the front screen
+  RenderOptions m_shownPhases;
+  WallTime m_nextPresent = m_started;
+};
+
+}  // namespace zef

@@ -1,0 +1,112 @@
+// The window host's hand-over between threads, as the window drives it but without a window: keys in
+// from this thread, screens and tones out to this thread and a sound thread, a pause, and the quit.
+// Built and run with ThreadSanitizer, which reports any access the hand-over leaves unguarded.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+#include <thread>
+
+#include "console/pc_keys.h"
+#include "host/sdl/exchange.h"
+#include "host/sdl/program_thread.h"
+#include "host/sdl/recorder.h"
+#include "host/sdl/speaker_output.h"
+#include "host/sdl/window_host.h"
+
+namespace zef {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Echoes each key and beeps for it; waits a second at a time when there is none.
+void EchoKeys(Console& console) {
+  for (;;) {
+    const std::string key = console.ReadKeyNoWait();
+    if (key.empty()) {
+      console.WaitKeyOrSeconds(1);
+      continue;
+    }
+    console.PrintText(key);
+    console.PlayTone(600, 0.2f);
+  }
+}
+
+std::string FirstRow(const Screen& screen) {
+  std::string row;
+  if (screen.cells.size() < 80) return row;
+  for (int column = 1; column <= 80; ++column) row += static_cast<char>(screen.CellAt(1, column).character);
+  return row;
+}
+
+TEST(HandOver, KeysInScreensAndTonesOutThenQuit) {
+  std::atomic<int> wakes{0};
+  Exchange exchange([&] { ++wakes; });
+  ToneTimeline timeline;
+  SoundHorizon horizon;
+  std::ostringstream recording;
+  Recorder recorder(recording, 12LL * 3600 * 1'000'000, 1.0);
+  WindowHost host(exchange, timeline, horizon, &recorder, SteadyClock::now());
+
+  // The sound device's thread.
+  std::atomic<bool> sounding{true};
+  std::atomic<bool> heard{false};
+  std::thread sound([&] {
+    SpeakerOutput output(timeline, horizon, 48000, 0.5f);
+    std::vector<float> buffer(240);
+    while (sounding) {
+      output.Fill(buffer, SteadyClock::now());
+      for (float s : buffer) {
+        if (s != 0.0f) heard = true;
+      }
+      std::this_thread::sleep_for(milliseconds(5));
+    }
+  });
+
+  std::atomic<bool> ended{false};
+  {
+    ProgramThread program(host, exchange, ConsoleOptions{}, EchoKeys,
+                          [&](const Console&, const ProgramOutcome&) { ended = true; });
+    const std::string typed = "abcdefghij";
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      const std::string name(1, typed[i]);
+      const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
+      ASSERT_TRUE(stroke);
+      exchange.Send({InputEvent::Kind::KeyPress, SteadyClock::now(), stroke->key, stroke->bytes, name, {}, 1.0});
+      exchange.Send({InputEvent::Kind::KeyRelease, SteadyClock::now(), stroke->key, {}, name, {}, 1.0});
+      if (i == 4) {
+        exchange.Pause(SteadyClock::now());
+        std::this_thread::sleep_for(milliseconds(30));
+        exchange.Resume(SteadyClock::now());
+      }
+      std::this_thread::sleep_for(milliseconds(i % 3 == 0 ? 0 : 15));
+    }
+
+    // The window's side: take screens as they come until the echo is complete.
+    Screen front;
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(20);
+    while (FirstRow(front).rfind(typed, 0) != 0 && SteadyClock::now() < deadline) {
+      exchange.Acknowledge();
+      exchange.TakeScreen(front);
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+    EXPECT_EQ(FirstRow(front).substr(0, typed.size()), typed);
+
+    exchange.RequestQuit();
+    ASSERT_TRUE(exchange.AwaitOutcome(milliseconds(2000)));
+  }
+  sounding = false;
+  sound.join();
+
+  const std::optional<ProgramOutcome> outcome = exchange.Outcome();
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->status, 0);
+  EXPECT_TRUE(outcome->quit);
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(heard) << "no tone reached the sound thread";
+  EXPECT_GT(wakes.load(), 0);
+  EXPECT_NE(recording.str().find("down j"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zef

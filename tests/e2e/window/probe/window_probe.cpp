@@ -1,0 +1,49 @@
+// Small programs on the real window host, for the tests that need something the game does not do on
+// its own or not at a known moment: `zef_window_probe tones|draw [zefpilot options]`.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/run_window.h"
+#include "console/console.h"
+
+namespace {
+
+// The lasers' falling sweep, after a second for the sound device to settle, then a second of quiet.
+void PlayLaserTones(zef::Console& console) {
+  console.WaitKeyOrSeconds(1);
+  for (int frequency = 800; frequency >= 700; frequency -= 20) console.PlayTone(frequency, 0.5f);
+  console.WaitKeyOrSeconds(1);
+  console.EndProgram();
+}
+
+// Draws without end and never waits: a program that only ever calls into the host to spend time.
+void DrawForever(zef::Console& console) {
+  console.SetScreenMode(zef::ScreenMode::Graphics320x200);
+  for (int n = 0;; ++n) {
+    const auto x = static_cast<float>(n % 320);
+    console.DrawLine(x, 0, x, 199, 1 + n % 15);
+    console.DrawCircle(160, 100, static_cast<float>(n % 90), n % 256);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: zef_window_probe tones|draw [zefpilot options]\n";
+    return 2;
+  }
+  const std::string mode = argv[1];
+  std::string error;
+  const std::optional<zef::CommandLine> line = zef::ParseCommandLine(std::vector<std::string>(argv + 2, argv + argc), error);
+  if (!line) {
+    std::cerr << "zef_window_probe: " << error << "\n";
+    return 2;
+  }
+  if (mode == "tones") return zef::RunWindow(*line, PlayLaserTones);
+  if (mode == "draw") return zef::RunWindow(*line, DrawForever);
+  std::cerr << "zef_window_probe: no such probe: " << mode << "\n";
+  return 2;
+}

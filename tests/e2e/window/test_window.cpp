@@ -1,0 +1,343 @@
+// The real program in a real window, under a virtual X server, with real key events from xdotool.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "harness.h"
+#include "sweep.h"
+#include "x_window.h"
+
+namespace zef::window_test {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using Rgb = std::array<int, 3>;
+
+constexpr Rgb kBlack = {0, 0, 0};
+constexpr Rgb kBlue = {0, 0, 170};
+constexpr Rgb kRed = {170, 0, 0};
+
+// The default window: a 960 x 720 picture inside a 12-pixel overscan.
+constexpr int kWindowWidth = 984, kWindowHeight = 744, kOverscan = 12;
+
+std::string Binary() {
+  const char* path = std::getenv("ZEF_BINARY");
+  return path != nullptr ? path : "zefpilot";
+}
+
+std::string Probe() { return ZEF_WINDOW_PROBE; }
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance = 8) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (std::abs(a[i] - b[i]) > tolerance) return false;
+  }
+  return true;
+}
+
+// The colour at the middle of text cell (row, column) as the default window shows the text mode.
+Rgb CellColour(const Picture& window, int row, int column) {
+  const double x = kOverscan + ((column - 1) * 9 + 4.5) * 960.0 / 720.0;
+  const double y = kOverscan + ((row - 1) * 16 + 8) * 720.0 / 400.0;
+  return window.At(static_cast<int>(x), static_cast<int>(y));
+}
+
+// Whether any pixel of the text cells from (row, first) to (row, last) is near `colour`.
+bool RowShows(const Picture& window, int row, int first, int last, const Rgb& colour) {
+  const int x0 = kOverscan + (first - 1) * 12, x1 = kOverscan + last * 12;
+  const int y0 = kOverscan + static_cast<int>((row - 1) * 28.8), y1 = kOverscan + static_cast<int>(row * 28.8);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (Near(window.At(x, y), colour, 24)) return true;
+    }
+  }
+  return false;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_display.ok()) << "could not start Xvfb";
+    m_dir = ScratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(m_dir);
+  }
+
+  std::vector<std::string> Environment(const std::vector<std::string>& more = {}) const {
+    std::vector<std::string> env = {"DISPLAY=" + m_display.name(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11",
+                                    "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" ZEF_LSAN_SUPPRESSIONS};
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+  }
+
+  std::unique_ptr<Process> Start(const std::vector<std::string>& argv, const std::vector<std::string>& more = {}) {
+    auto process = std::make_unique<Process>(argv, Environment(more), m_dir);
+    m_window = m_display.WaitForWindow("ZEF Pilot", seconds(15));
+    EXPECT_TRUE(m_window.has_value()) << "no window appeared; stderr: " << process->Stderr();
+    return process;
+  }
+
+  Picture Window() const { return CaptureWindow(m_display.name(), *m_window); }
+
+  // Waits until the window shows what `shows` looks for.
+  bool WaitForPicture(const std::function<bool(const Picture&)>& shows, milliseconds timeout = milliseconds(5000)) {
+    return WaitFor([&] { return shows(Window()); }, timeout);
+  }
+
+  bool WaitForTitle(const std::string& part, milliseconds timeout = milliseconds(5000)) {
+    return WaitFor([&] { return m_display.Title(*m_window).find(part) != std::string::npos; }, timeout);
+  }
+
+  static bool MenuShown(const Picture& window) {
+    // The panel's blue background beside "0 - Quit Game", black elsewhere.
+    return window.width == kWindowWidth && Near(CellColour(window, 12, 52), kBlue) &&
+           Near(CellColour(window, 20, 10), kBlack);
+  }
+  static bool InstructionsShown(const Picture& window) {
+    return window.width == kWindowWidth && Near(CellColour(window, 12, 52), kBlack) &&
+           RowShows(window, 4, 35, 56, kBlue);
+  }
+
+  VirtualDisplay m_display;
+  std::filesystem::path m_dir;
+  std::optional<unsigned long> m_window;
+};
+
+TEST_F(WindowTest, OpensWithTheMenuAndPlaysThroughToTheFarewell) {
+  auto zefpilot = Start({Binary()});
+  ASSERT_TRUE(m_window);
+  EXPECT_EQ(m_display.Title(*m_window), "ZEF Pilot");
+  ASSERT_TRUE(WaitForPicture(MenuShown)) << "the menu did not appear";
+  const Picture menu = Window();
+  EXPECT_EQ(menu.width, kWindowWidth);
+  EXPECT_EQ(menu.height, kWindowHeight);
+
+  ASSERT_TRUE(m_display.Type(*m_window, {"2", "Return"}));
+  ASSERT_TRUE(WaitForPicture(InstructionsShown)) << "the instructions did not appear";
+
+  // F12: a screenshot at the text mode's own 720 x 400, named on stderr.
+  ASSERT_TRUE(m_display.Type(*m_window, {"F12"}));
+  std::smatch match;
+  std::string err;
+  const std::regex named("screenshot (zefpilot-[0-9-]+\\.png)");
+  ASSERT_TRUE(WaitFor([&] { return std::regex_search(err = zefpilot->Stderr(), match, named); }, seconds(5))) << err;
+  const std::optional<Picture> shot = ReadPng(m_dir / match[1].str());
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width, 720);
+  ASSERT_EQ(shot->height, 400);
+  // Row 4 (written on row 5, scrolled up by the last line): the top bar of the "Z" of the heading.
+  EXPECT_EQ(shot->At(34 * 9 + 2, 3 * 16 + 2), kBlue);
+  // Row 5: the rule under it, the "-" bar at its glyph's eighth line.
+  EXPECT_EQ(shot->At(33 * 9 + 4, 4 * 16 + 7), kBlue);
+  EXPECT_EQ(shot->At(56 * 9 + 4, 4 * 16 + 7), kBlue);
+  // Blank cells: black, where the menu's panel was blue.
+  EXPECT_EQ(shot->At(51 * 9 + 4, 11 * 16 + 8), kBlack);
+  EXPECT_EQ(shot->At(4, 4), kBlack);
+  // The host keys reached nothing: still the instructions.
+  EXPECT_TRUE(InstructionsShown(Window()));
+
+  // Enter leaves the instructions and is read by the menu as 0: the farewell, which stays.
+  ASSERT_TRUE(m_display.Type(*m_window, {"Return"}));
+  ASSERT_TRUE(WaitForTitle("ended")) << m_display.Title(*m_window);
+  ASSERT_TRUE(WaitForPicture([](const Picture& w) { return RowShows(w, 3, 10, 37, kRed); }));
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_TRUE(zefpilot->Running()) << "the window closed before a key was pressed";
+  EXPECT_TRUE(RowShows(Window(), 3, 10, 37, kRed));
+
+  ASSERT_TRUE(m_display.Type(*m_window, {"space"}));
+  EXPECT_EQ(zefpilot->Wait(seconds(5)), 0) << zefpilot->Stderr();
+}
+
+TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameScreen) {
+  const std::string recording = (m_dir / "session.zs").string();
+  auto zefpilot = Start({Binary(), "--record", recording});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  // A wrong entry, the instructions, a lone Shift to leave them, then 0: keys at all sorts of moments.
+  ASSERT_TRUE(m_display.Type(*m_window, {"7", "Return"}, milliseconds(90)));
+  ASSERT_TRUE(m_display.Type(*m_window, {"2", "BackSpace", "2", "Return"}, milliseconds(40)));
+  ASSERT_TRUE(WaitForPicture(InstructionsShown));
+  ASSERT_TRUE(m_display.Type(*m_window, {"shift"}));
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  ASSERT_TRUE(m_display.Type(*m_window, {"0", "Return"}, milliseconds(70)));
+  ASSERT_TRUE(WaitForTitle("ended"));
+  ASSERT_TRUE(m_display.Type(*m_window, {"Escape"}));
+  ASSERT_EQ(zefpilot->Wait(seconds(5)), 0) << zefpilot->Stderr();
+
+  std::ifstream in(recording);
+  std::string line, expected;
+  std::vector<std::string> lines;
+  while (std::getline(in, line)) {
+    lines.push_back(line);
+    if (line.rfind("# screen ", 0) == 0) expected = line.substr(9);
+  }
+  ASSERT_GE(lines.size(), 4U);
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex("start [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\\.[0-9][0-9]"))) << lines[1];
+  EXPECT_EQ(lines[2], "speed 1");
+  for (const char* key : {"down 7", "up 7", "down Backspace", "down Shift", "down 0", "down Enter"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), key), lines.end()) << key;
+  }
+  ASSERT_FALSE(expected.empty()) << "the recording has no final screen";
+
+  Process replay({Binary(), "--script", recording, "--out", (m_dir / "replay").string()}, {}, m_dir);
+  ASSERT_EQ(replay.Wait(seconds(30)), 0) << replay.Stderr();
+  std::ifstream json(m_dir / "replay" / "screen.json");
+  std::string replayed;
+  std::getline(json, replayed);
+  EXPECT_EQ(replayed, expected);
+  EXPECT_NE(replayed.find("Please play ZEF Pilot again!"), std::string::npos);
+}
+
+TEST_F(WindowTest, ClosingTheWindowAtTheMenuEndsAtOnceWithStatusZero) {
+  auto zefpilot = Start({Binary()});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  const auto closed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
+  EXPECT_EQ(zefpilot->Wait(seconds(1)), 0) << zefpilot->Stderr();
+  EXPECT_LT(std::chrono::steady_clock::now() - closed, seconds(1));
+}
+
+TEST_F(WindowTest, ClosingTheWindowWhileTheProgramDrawsEndsAtOnceWithStatusZero) {
+  auto probe = Start({Probe(), "draw"});
+  ASSERT_TRUE(m_window);
+  // Something drawn: the probe's lines are never black.
+  ASSERT_TRUE(WaitForPicture([](const Picture& w) { return !Near(w.At(kWindowWidth / 2, 200), kBlack); }));
+  const auto closed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
+  EXPECT_EQ(probe->Wait(seconds(1)), 0) << probe->Stderr();
+  EXPECT_LT(std::chrono::steady_clock::now() - closed, seconds(1));
+}
+
+TEST_F(WindowTest, SigtermEndsTheProgramCleanly) {
+  auto zefpilot = Start({Binary()});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  zefpilot->Signal(SIGTERM);
+  EXPECT_EQ(zefpilot->Wait(seconds(1)), 0) << zefpilot->Stderr();
+}
+
+TEST_F(WindowTest, PauseHoldsTheProgramUntilTheNextKey) {
+  auto probe = Start({Probe(), "draw"});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture([](const Picture& w) { return !Near(w.At(kWindowWidth / 2, 200), kBlack); }));
+  ASSERT_TRUE(m_display.Type(*m_window, {"Pause"}));
+  ASSERT_TRUE(WaitForTitle("paused")) << m_display.Title(*m_window);
+  // The last picture drawn before the pause may still be on its way to the window; then nothing moves
+  // for as long as it stays paused.
+  Picture paused = Window();
+  int still = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::this_thread::sleep_for(milliseconds(50));
+        Picture now = Window();
+        still = now.rgb == paused.rgb ? still + 1 : 0;
+        paused = std::move(now);
+        return still >= 3;
+      },
+      seconds(5)))
+      << "the picture kept moving after the pause";
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_TRUE(Window().rgb == paused.rgb) << "the picture moved while paused";
+  ASSERT_TRUE(m_display.Type(*m_window, {"space"}));
+  EXPECT_TRUE(WaitForTitle("ZEF Pilot"));
+  EXPECT_TRUE(WaitForPicture([&](const Picture& w) { return w.rgb != paused.rgb; }));
+  EXPECT_EQ(m_display.Title(*m_window), "ZEF Pilot");
+  ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
+  EXPECT_EQ(probe->Wait(seconds(2)), 0);
+}
+
+TEST_F(WindowTest, CtrlF11AndCtrlF12SetThePcsSpeedInSteps) {
+  auto zefpilot = Start({Binary()});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  ASSERT_TRUE(m_display.Type(*m_window, {"ctrl+F12"}));
+  EXPECT_TRUE(WaitForTitle("PC speed 125%")) << m_display.Title(*m_window);
+  ASSERT_TRUE(m_display.Type(*m_window, {"ctrl+F11", "ctrl+F11"}));
+  EXPECT_TRUE(WaitForTitle("PC speed 75%")) << m_display.Title(*m_window);
+  ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
+  EXPECT_EQ(zefpilot->Wait(seconds(2)), 0);
+}
+
+TEST_F(WindowTest, AResizedWindowKeepsThePicture4By3BetweenBlackBars) {
+  auto probe = Start({Probe(), "draw"});
+  ASSERT_TRUE(m_window);
+  // All of it on the 1280 x 1024 screen, where the server can read it back.
+  ASSERT_TRUE(m_display.Run({"xdotool", "windowmove", "--sync", std::to_string(*m_window), "0", "0"}));
+  ASSERT_TRUE(m_display.Run({"xdotool", "windowsize", std::to_string(*m_window), "1260", "744"}));
+  // 984 x 744 of picture and overscan in the middle of 1260: bars of 138 at each side.
+  ASSERT_TRUE(WaitForPicture([](const Picture& w) {
+    return w.width == 1260 && !Near(w.At(138 + 12 + 480, 372), kBlack) && !Near(w.At(138 + 12 + 2, 372), kBlack);
+  })) << "the picture did not fill its place";
+  const Picture window = Window();
+  for (int x : {0, 100, 137, 1122, 1200, 1259}) EXPECT_EQ(window.At(x, 372), kBlack) << x;
+  ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
+  EXPECT_EQ(probe->Wait(seconds(2)), 0);
+}
+
+TEST_F(WindowTest, TheLaserTonesSoundAsSixEqualStepsWithNoGap) {
+  const std::string audio = (m_dir / "speaker.raw").string();
+  auto probe = Start({Probe(), "tones"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForTitle("ended", seconds(10)));
+  ASSERT_TRUE(m_display.Type(*m_window, {"space"}));
+  ASSERT_EQ(probe->Wait(seconds(5)), 0) << probe->Stderr();
+
+  std::ifstream in(audio, std::ios::binary);
+  std::vector<float> samples;
+  for (float s; in.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
+  ASSERT_GT(samples.size(), 48000U) << "less than a second of sound was captured";
+  const std::vector<double> frequencies = {800, 780, 760, 740, 720, 700};
+  const Sweep sweep = FindSweep(samples, 48000, frequencies);
+  ASSERT_TRUE(sweep.problem.empty()) << sweep.problem;
+  ASSERT_EQ(sweep.tones.size(), 6U);
+  // 16 steps of 1/32 tick: 16 x 65536 / (32 x 1193182) s.
+  const double expected = 16.0 * 65536.0 / (32.0 * 1193182.0) * 1000.0;
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_NEAR(sweep.tones[k].frequency, frequencies[k], frequencies[k] * 0.005) << "tone " << k;
+    EXPECT_NEAR(sweep.tones[k].lengthMillis, expected, 1.0) << "tone " << k;
+  }
+  EXPECT_LT(sweep.longestQuietMillis, 0.2) << "a gap inside the sweep";
+}
+
+TEST_F(WindowTest, WaitingAtTheMenuUsesAlmostNoProcessor) {
+  auto zefpilot = Start({Binary()});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  // Start-up is over once the program has gone a few tenths of a second without a tick of processor.
+  double last = zefpilot->CpuSeconds();
+  int quiet = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::this_thread::sleep_for(milliseconds(100));
+        const double now = zefpilot->CpuSeconds();
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+        return quiet >= 3;
+      },
+      seconds(10)));
+  const double before = zefpilot->CpuSeconds();
+  std::this_thread::sleep_for(seconds(5));
+  const double used = zefpilot->CpuSeconds() - before;
+  EXPECT_LT(used, 0.02 * 5) << used << " s of processor time in 5 s";
+  EXPECT_TRUE(zefpilot->Running());
+}
+
+TEST_F(WindowTest, WithNoDisplayItSaysSoAndEndsWithStatusOne) {
+  Process zefpilot({Binary()}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, m_dir);
+  EXPECT_EQ(zefpilot.Wait(seconds(10)), 1);
+  const std::string err = zefpilot.Stderr();
+  EXPECT_NE(err.find("cannot open a window"), std::string::npos) << err;
+  EXPECT_NE(err.find("--script"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+}  // namespace
+}  // namespace zef::window_test

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/sdl/video.h"
+
+namespace zef {
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+// A window on SDL's dummy display, whose pixels are plain memory.
+class VideoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    std::string error;
+    m_video = Video::Open({}, error);
+    ASSERT_TRUE(m_video) << error;
+  }
+  void TearDown() override {
+    m_video.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  SDL_Surface* Surface() {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+    return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  }
+  Rgb At(int x, int y) {
+    SDL_Surface* s = Surface();
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, s->format, &r, &g, &b);
+    return {r, g, b};
+  }
+  std::vector<Uint8> Pixels() {
+    SDL_Surface* s = Surface();
+    const auto* p = static_cast<const Uint8*>(s->pixels);
+    return {p, p + static_cast<std::ptrdiff_t>(s->h) * s->pitch};
+  }
+
+  std::unique_ptr<Video> m_video;
+};
+
+Screen TextScreen() {
+  Screen screen;
+  screen.cells.assign(80 * 25, Cell{});
+  screen.palette = DefaultPalette();
+  return screen;
+}
+
+Screen GraphicsScreen() {
+  Screen screen;
+  screen.mode = ScreenMode::Graphics320x200;
+  screen.width = 320;
+  screen.height = 200;
+  screen.pixels.assign(320 * 200, 0);
+  screen.palette = DefaultPalette();
+  return screen;
+}
+
+TEST_F(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
+  Screen screen = TextScreen();
+  screen.border = 1;
+  m_video->Show(screen, 1, {}, false);
+  ASSERT_NE(Surface(), nullptr);
+  EXPECT_EQ(Surface()->w, 984);
+  EXPECT_EQ(At(0, 0), (Rgb{0, 0, 170}));
+  EXPECT_EQ(At(11, 400), (Rgb{0, 0, 170}));
+  EXPECT_EQ(At(983, 743), (Rgb{0, 0, 170}));
+  EXPECT_EQ(At(12, 12), (Rgb{0, 0, 0}));
+}
+
+TEST_F(VideoTest, The320By200PixelsAreShownTallerThanWide) {
+  Screen screen = GraphicsScreen();
+  screen.PixelAt(0, 0) = 14;  // yellow
+  m_video->Show(screen, 1, {}, false);
+  // Three window pixels across, three and three fifths down: 960 x 720 for 320 x 200.
+  const Rgb yellow = {255, 255, 85};
+  EXPECT_EQ(At(12, 12), yellow);
+  EXPECT_EQ(At(14, 12), yellow);
+  EXPECT_EQ(At(15, 12), (Rgb{0, 0, 0}));
+  EXPECT_EQ(At(12, 14), yellow);
+  EXPECT_EQ(At(12, 17), (Rgb{0, 0, 0}));
+}
+
+TEST_F(VideoTest, RepaintingWhatChangedLooksTheSameAsRepaintingEverything) {
+  Screen screen = GraphicsScreen();
+  for (int x = 0; x < 320; ++x) screen.PixelAt(x, 100) = 2;
+  m_video->Show(screen, 1, {}, false);
+  screen.PixelAt(40, 30) = 14;
+  screen.PixelAt(300, 190) = 40;
+  for (int y = 0; y < 200; ++y) screen.PixelAt(160, y) = 27;
+  m_video->Show(screen, 2, {}, false);
+  const std::vector<Uint8> partial = Pixels();
+  m_video->Show(screen, 3, {}, true);
+  EXPECT_TRUE(Pixels() == partial);
+}
+
+TEST_F(VideoTest, TheCursorBlinksInPlace) {
+  Screen screen = TextScreen();
+  screen.cursorShown = true;
+  screen.cursorRow = 1;
+  screen.cursorColumn = 1;
+  m_video->Show(screen, 1, {.blinkVisible = true, .cursorVisible = true}, false);
+  // The underline: the two bottom scan lines of the 9 x 16 cell, 1.8 window pixels each; the cell's
+  // 15th line is 26 pixels down.
+  EXPECT_EQ(At(14, 12 + 26), (Rgb{170, 170, 170}));
+  m_video->Show(screen, 1, {.blinkVisible = true, .cursorVisible = false}, false);
+  EXPECT_EQ(At(14, 12 + 26), (Rgb{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace zef
