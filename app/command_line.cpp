@@ -52,7 +52,8 @@ Script commands, one a line (# starts a comment):
   wait S, at S         let S seconds pass; let machine time run to S
   idle                 run until the program waits for a key with no time limit
   snap NAME            write NAME.png and NAME.json now
-  start HH:MM:SS.hh, speed F   before any other command
+  start HH:MM:SS.hh   before any other command: the time of day at the start
+  speed F              the PC's speed: from the start, or from that moment on
 
 Exit status: 0 the program ended; 1 a fault or another failure; 2 a bad command line or script;
 3 the script ended while the program waits for a key; 4 --max-time ran out.

@@ -35,6 +35,13 @@ bool HeadlessHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) 
         Snap(m_script.snapNames[static_cast<std::size_t>(command.micros)], at);
         ++m_next;
         continue;
+      case Kind::Speed:
+        if (at > deadline) return LetTimePass(deadline);
+        event.kind = InputEvent::Kind::Speed;
+        event.time = at;
+        event.speed = command.speed;
+        ++m_next;
+        return true;
       case Kind::Press:
       case Kind::Release:
         if (at > deadline) return LetTimePass(deadline);

@@ -107,7 +107,7 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError& error) {
     std::vector<std::string> args;
     for (std::string w; words >> w;) {
       // A comment may follow the arguments; "key #" still names the key.
-      if (w.front() == '#' && !(command == "key" && args.empty())) break;
+      if (w.front() == '#' && !((command == "key" || command == "down" || command == "up") && args.empty())) break;
       args.push_back(w);
     }
 
@@ -164,10 +164,16 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError& error) {
       if (!t) return fail("start needs a time of day as HH:MM:SS.hh");
       script.startTimeOfDay = t;
     } else if (command == "speed") {
-      if (started) return fail("speed must come before any other command");
       const std::optional<double> f = args.size() == 1 ? ParseSeconds(args[0]) : std::nullopt;
       if (!f || *f < 0.01 || *f > 1000) return fail("speed needs a factor from 0.01 to 1000");
-      script.speed = f;
+      if (started) {
+        // Later in a script, as the player made the PC faster or slower in the window.
+        ScriptCommand c = Command(ScriptCommand::Kind::Speed, number);
+        c.speed = *f;
+        script.commands.push_back(c);
+      } else {
+        script.speed = f;
+      }
     } else {
       return fail("unknown command: " + std::string(command));
     }

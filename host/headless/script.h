@@ -14,13 +14,14 @@ namespace zef {
 // One command of a key script, applied at the machine time when the program next calls into the host.
 // Kept small: a long script holds hundreds of thousands of them.
 struct ScriptCommand {
-  enum class Kind : std::uint8_t { Press, Release, Wait, At, Idle, Snap };
+  enum class Kind : std::uint8_t { Press, Release, Wait, At, Idle, Snap, Speed };
   Kind kind = Kind::Idle;
   std::uint8_t byteCount = 0;  // Press: how many bytes the key queues (0, 1 or 2)
   std::array<char, 2> bytes{};
   std::uint16_t key = 0;       // Press, Release
   int line = 0;                // where it stands in the file
   Micros micros = 0;           // Wait: how long; At: until when; Snap: the index of its name
+  double speed = 1.0;          // Speed: the emulated PC's new speed
 
   std::string_view Bytes() const { return {bytes.data(), byteCount}; }
 };

@@ -21,13 +21,21 @@ std::string SecondsText(Micros t) {
   return text;
 }
 
-Recorder::Recorder(std::ostream& out, Micros startTimeOfDay, double speed) : m_out(out) {
-  // The shortest text that reads back as the same double, so the replay's cost table is the same.
+namespace {
+
+// The shortest text that reads back as the same double, so the replay's cost table is the same.
+std::string FactorText(double speed) {
   char factor[32];
   const auto result = std::to_chars(factor, factor + sizeof factor, speed);
+  return std::string(factor, result.ptr);
+}
+
+}  // namespace
+
+Recorder::Recorder(std::ostream& out, Micros startTimeOfDay, double speed) : m_out(out) {
   m_out << "# A ZEF Pilot session; replay it with: zefpilot --script FILE --out DIR\n"
         << "start " << TimeOfDayText(startTimeOfDay) << "\n"
-        << "speed " << std::string_view(factor, static_cast<std::size_t>(result.ptr - factor)) << "\n";
+        << "speed " << FactorText(speed) << "\n";
   m_out.flush();
 }
 
@@ -38,19 +46,16 @@ void Recorder::At(Micros at) {
 }
 
 void Recorder::Key(Micros at, bool down, std::string_view name, std::string_view note) {
-  // FIXME: a script reads "#" after down or up as a comment, so # goes down and up at once; exact unless
-  // it was held long enough to repeat.
-  if (name == "#") {
-    if (!down) return;
-    At(at);
-    m_out << "key #  # held down for a moment; a script can only press and let go of it at once\n";
-    m_out.flush();
-    return;
-  }
   At(at);
   m_out << (down ? "down " : "up ") << name;
   if (!note.empty()) m_out << "  # " << note;
   m_out << "\n";
+  m_out.flush();
+}
+
+void Recorder::Speed(Micros at, double speed) {
+  At(at);
+  m_out << "speed " << FactorText(speed) << "\n";
   m_out.flush();
 }
 

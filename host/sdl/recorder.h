@@ -16,6 +16,8 @@ class Recorder {
   // A key went down or came up at machine time `at`. `name` is as KeyStrokeByName reads it; `note`, when
   // given, says what was really pressed where `name` only stands in for it.
   void Key(Micros at, bool down, std::string_view name, std::string_view note = {});
+  // The player made the emulated PC faster or slower at machine time `at`.
+  void Speed(Micros at, double speed);
   // A line the replay passes over.
   void Comment(std::string_view text);
 

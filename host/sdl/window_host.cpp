@@ -1,7 +1,6 @@
 #include "host/sdl/window_host.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace zef {
 
@@ -27,13 +26,7 @@ void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event
     case InputEvent::Kind::KeyRelease:
       m_recorder->Key(event.time, from.kind == InputEvent::Kind::KeyPress, from.name, from.note);
       break;
-    case InputEvent::Kind::Speed: {
-      char text[96];
-      std::snprintf(text, sizeof text, "at %s the speed became %g; a script keeps one speed throughout",
-                    SecondsText(event.time).c_str(), from.speed);
-      m_recorder->Comment(text);
-      break;
-    }
+    case InputEvent::Kind::Speed: m_recorder->Speed(event.time, from.speed); break;
     case InputEvent::Kind::Quit: break;
   }
 }

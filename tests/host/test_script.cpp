@@ -1,7 +1,8 @@
-// Reading key scripts: the start time of day.
+// Reading key scripts: the start time of day, their size, speed changes.
 #include <gtest/gtest.h>
 
 #include "host/headless/script.h"
+#include "support/headless_run.h"
 
 namespace zef {
 namespace {
@@ -17,17 +18,48 @@ TEST(ScriptStart, ATimeOfDayIsTwoDigitsInEachPlace) {
   EXPECT_EQ(error.line, 2);
 }
 
-}  // namespace
-}  // namespace zef
-
-namespace zef {
-namespace {
 
 TEST(ScriptSize, MillionsOfKeyStrokesAreRefusedNotAttempted) {
   ScriptError error;
   EXPECT_FALSE(ParseScript("key a x600000\nkey b x600000\n", error));
   EXPECT_EQ(error.line, 2);
   EXPECT_NE(error.message.find("more than"), std::string::npos);
+}
+
+
+TEST(ScriptSpeed, LaterInAScriptItChangesTheSpeedThere) {
+  ScriptError error;
+  const std::optional<Script> script = ParseScript("speed 2\nidle\nspeed 0.5\ndown #\nup #\n", error);
+  ASSERT_TRUE(script) << error.message;
+  EXPECT_EQ(script->speed, 2);
+  ASSERT_EQ(script->commands.size(), 4U);
+  EXPECT_EQ(script->commands[1].kind, ScriptCommand::Kind::Speed);
+  EXPECT_EQ(script->commands[1].speed, 0.5);
+  EXPECT_EQ(script->commands[2].Bytes(), "#");  // "down #" holds the key, not a comment
+}
+
+}  // namespace
+}  // namespace zef
+
+
+namespace zef {
+namespace {
+
+TEST(ScriptSpeed, APCMadeTwiceAsFastCountsItsPausesInHalfTheTime) {
+  auto pause = [](const std::string& script) {
+    testing::HeadlessRun run(script);
+    Micros spent = 0;
+    run.Run([&](Console& c) {
+      c.CountingPause(10);  // the speed change arrives here
+      const Micros start = c.Now();
+      c.CountingPause(1000);
+      spent = c.Now() - start;
+    });
+    return spent;
+  };
+  const Micros normal = pause("");
+  const Micros fast = pause("wait 0\nspeed 2\n");
+  EXPECT_NEAR(static_cast<double>(fast), normal / 2.0, normal * 0.01);
 }
 
 }  // namespace

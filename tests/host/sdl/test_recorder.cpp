@@ -57,12 +57,27 @@ TEST(Recorder, WhatItWritesReadsBackAsTheSameKeysAtTheSameTimes) {
     if (k % 2 == 0) {
       EXPECT_EQ(command.Bytes(), stroke->bytes) << names[k / 2];
     }
-    // A script cannot hold # down: it goes down and up at once.
-    const bool upAtOnce = k % 2 == 1 && names[k / 2] != "#";
-    EXPECT_EQ(at, static_cast<Micros>(k / 2) * 103'743 + (upAtOnce ? 103'743 : 91'743)) << names[k / 2];
+    EXPECT_EQ(at, static_cast<Micros>(k / 2) * 103'743 + (k % 2 == 1 ? 103'743 : 91'743)) << names[k / 2];
     ++k;
   }
   EXPECT_EQ(k, names.size() * 2);
+}
+
+TEST(Recorder, ASpeedChangeReadsBackAtItsMoment) {
+  std::ostringstream out;
+  Recorder recorder(out, 0, 1);
+  recorder.Key(1'000, true, "a");
+  recorder.Speed(2'000, 1.5);
+  recorder.Key(3'000, false, "a");
+  ScriptError error;
+  const std::optional<Script> script = ParseScript(out.str(), error);
+  ASSERT_TRUE(script) << error.line << ": " << error.message;
+  EXPECT_EQ(script->speed, 1);
+  std::vector<ScriptCommand::Kind> kinds;
+  for (const ScriptCommand& c : script->commands) kinds.push_back(c.kind);
+  using K = ScriptCommand::Kind;
+  EXPECT_EQ(kinds, (std::vector<K>{K::At, K::Press, K::At, K::Speed, K::At, K::Release}));
+  EXPECT_EQ(script->commands[3].speed, 1.5);
 }
 
 TEST(Recorder, TimesOfDayAndSecondsInTheScriptsForm) {
