@@ -12,16 +12,14 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "tests/support/shell.h"
 
 namespace zef {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string output;  // stdout and stderr together
-};
+using Result = testing::ShellResult;
 
 class ZefPilot : public ::testing::Test {
  protected:
@@ -41,15 +39,7 @@ class ZefPilot : public ::testing::Test {
     std::ofstream(path) << text;
     return path;
   }
-  Result Zef(const std::string& args) {
-    const std::string command = m_binary + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    const int raw = ::pclose(pipe);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
-  }
+  Result Zef(const std::string& args) { return testing::Shell(m_binary + " " + args); }
   std::string Read(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;

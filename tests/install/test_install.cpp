@@ -17,25 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shell.h"
+
 namespace zef {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string output;  // stdout and stderr together
-};
-
-Result Shell(const std::string& command) {
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {-1, "cannot run " + command};
-  std::string output;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  const int raw = ::pclose(pipe);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
-}
+using Result = testing::ShellResult;
+using testing::Shell;
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
