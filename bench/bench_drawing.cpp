@@ -8,22 +8,14 @@
 #include "console/console.h"
 #include "console/drawing.h"
 #include "host/headless/headless_host.h"
+#include "tests/support/canvas.h"
 
 namespace zef {
 namespace {
 
-Screen BlankScreen() {
-  Screen s;
-  s.mode = ScreenMode::Graphics320x200;
-  s.width = 320;
-  s.height = 200;
-  s.pixels.assign(320 * 200, 0);
-  return s;
-}
-
 // The floor: one plain pass over the 64000 bytes of the 320 x 200 screen.
 void WriteEveryByteOnce(benchmark::State& state) {
-  Screen s = BlankScreen();
+  Screen s = test::BlankScreen(ScreenMode::Graphics320x200);
   std::uint8_t value = 0;
   for (auto _ : state) {
     std::memset(s.pixels.data(), ++value, s.pixels.size());
@@ -34,7 +26,7 @@ void WriteEveryByteOnce(benchmark::State& state) {
 BENCHMARK(WriteEveryByteOnce);
 
 void FullScreenFloodFill(benchmark::State& state) {
-  Screen s = BlankScreen();
+  Screen s = test::BlankScreen(ScreenMode::Graphics320x200);
   AreaFill fill;
   std::uint8_t paint = 1;
   for (auto _ : state) {
@@ -47,7 +39,7 @@ BENCHMARK(FullScreenFloodFill);
 
 // The wipe after a hit: nine erasing circles and nine fills around the asteroid.
 void LaserCleanUp(benchmark::State& state) {
-  Screen s = BlankScreen();
+  Screen s = test::BlankScreen(ScreenMode::Graphics320x200);
   AreaFill fill;
   for (auto _ : state) {
     state.PauseTiming();
@@ -65,7 +57,7 @@ void LaserCleanUp(benchmark::State& state) {
 BENCHMARK(LaserCleanUp);
 
 void CircleOfRadius12(benchmark::State& state) {
-  Screen s = BlankScreen();
+  Screen s = test::BlankScreen(ScreenMode::Graphics320x200);
   std::uint8_t colour = 0;
   for (auto _ : state) {
     PlotCircle(s, {160, 100}, 12, 213, colour ^= 14);

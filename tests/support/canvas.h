@@ -39,6 +39,7 @@ inline Screen BlankCanvas(int width, int height, ScreenMode mode = ScreenMode::G
   screen.width = width;
   screen.height = height;
   screen.pixels.assign(static_cast<std::size_t>(width * height), 0);
+  screen.palette = DefaultPalette();
   return screen;
 }
 

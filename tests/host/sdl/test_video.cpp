@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/sdl/video.h"
+#include "support/canvas.h"
 
 namespace zef {
 namespace {
@@ -54,16 +55,6 @@ Screen TextScreen() {
   return screen;
 }
 
-Screen GraphicsScreen() {
-  Screen screen;
-  screen.mode = ScreenMode::Graphics320x200;
-  screen.width = 320;
-  screen.height = 200;
-  screen.pixels.assign(320 * 200, 0);
-  screen.palette = DefaultPalette();
-  return screen;
-}
-
 TEST_F(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
   Screen screen = TextScreen();
   screen.border = 1;
@@ -77,7 +68,7 @@ TEST_F(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
 }
 
 TEST_F(VideoTest, The320By200PixelsAreShownTallerThanWide) {
-  Screen screen = GraphicsScreen();
+  Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
   screen.PixelAt(0, 0) = 14;  // yellow
   m_video->Show(screen, 1, {}, false);
   // Three window pixels across, three and three fifths down: 960 x 720 for 320 x 200.
@@ -90,7 +81,7 @@ TEST_F(VideoTest, The320By200PixelsAreShownTallerThanWide) {
 }
 
 TEST_F(VideoTest, RepaintingWhatChangedLooksTheSameAsRepaintingEverything) {
-  Screen screen = GraphicsScreen();
+  Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
   for (int x = 0; x < 320; ++x) screen.PixelAt(x, 100) = 2;
   m_video->Show(screen, 1, {}, false);
   screen.PixelAt(40, 30) = 14;
