@@ -5,6 +5,7 @@
 
 #include "console/machine_time.h"
 #include "console/screen.h"
+#include "console/tone_segment.h"
 
 namespace zef {
 
@@ -17,15 +18,6 @@ struct InputEvent {
   std::uint16_t key = 0;   // the key's make scan code (0xE0nn for the extended block): matches a release to its press
   std::string bytes;       // a press: what it puts into the type-ahead buffer (nothing, a character, or 0 and a scan code)
   double speed = 1.0;      // Speed: the new factor of the cost table
-};
-
-// A stretch of the speaker's output: a square wave at `frequency` Hz from `start` up to `end`
-// (machine time). Frequency 0 is a silent tone.
-struct ToneSegment {
-  Micros start = 0;
-  Micros end = 0;
-  int frequency = 0;
-  bool operator==(const ToneSegment&) const = default;
 };
 
 /// The console's only way to the real world. A host carries pixels, keys and sound; it decides no behaviour.

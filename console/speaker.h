@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <deque>
 
-#include "console/host.h"
 #include "console/machine_time.h"
+#include "console/tone_segment.h"
 
 namespace zef {
 

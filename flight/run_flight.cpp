@@ -4,7 +4,7 @@
 #include "flight/fighter.h"
 #include "flight/main_loop.h"
 #include "flight/status_line.h"
-#include "frontend/title_sequence.h"
+#include "flight/title_sequence.h"
 
 namespace zef {
 

@@ -16,10 +16,6 @@ namespace zef {
 bool WriteScreenFiles(const Screen& screen, Micros at, const std::filesystem::path& dir, const std::string& name,
                       std::string& problem);
 
-// The screen as JSON: the mode, the time, the cursor, the border and, in the text mode, the characters
-// and their colours row by row.
-std::string ScreenJson(const Screen& screen, Micros at);
-
 // The speaker from machine time 0 to `end`: a square wave for each tone, silence between, 48 kHz,
 // 16-bit, mono.
 bool WriteAudioWav(const std::vector<ToneSegment>& tones, Micros end, const std::filesystem::path& path,

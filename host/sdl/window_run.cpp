@@ -12,8 +12,8 @@
 #include <iostream>
 #include <string_view>
 
-#include "host/headless/outputs.h"
 #include "host/render/png.h"
+#include "host/render/screen_json.h"
 
 namespace zef {
 

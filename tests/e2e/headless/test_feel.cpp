@@ -7,7 +7,7 @@
 #include "flight/fighter.h"
 #include "flight/lasers.h"
 #include "flight/main_loop.h"
-#include "frontend/title_sequence.h"
+#include "flight/title_sequence.h"
 #include "support/headless_run.h"
 #include "support/trace_ops.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/title_sequence.h"
+#include "flight/title_sequence.h"
 #include "support/canvas.h"
 #include "support/headless_run.h"
 #include "support/trace_ops.h"

@@ -1,4 +1,4 @@
-#include "frontend/title_sequence.h"
+#include "flight/title_sequence.h"
 
 #include <string>
 
