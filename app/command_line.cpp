@@ -1,7 +1,12 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <string_view>
+
+#include "console/costs.h"
 
 #include "host/headless/script.h"
 
@@ -9,12 +14,94 @@ namespace zef {
 
 namespace {
 
-std::optional<double> Number(const std::string& text) {
+// A number from `low` to `high`, or the message that says what the option needs.
+Result<double> NumberIn(const std::string& text, double low, double high, const std::string& range) {
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < low ||
+      value > high) {
+    return Failure{"needs a number from " + range + ", not '" + text + "'"};
+  }
   return value;
 }
+
+Result<double> NumberIn(const std::string& text, int low, int high) {
+  return NumberIn(text, low, high, std::to_string(low) + " to " + std::to_string(high));
+}
+
+struct OptionEntry {
+  std::string_view name;
+  std::string_view alias;
+  bool takesValue;
+  Result<void> (*apply)(CommandLine& line, const std::string& value);
+};
+
+constexpr OptionEntry kOptions[] = {
+    {"--help", "-h", false, [](CommandLine& line, const std::string&) -> Result<void> {
+       line.help = true;
+       return {};
+     }},
+    {"--version", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+       line.version = true;
+       return {};
+     }},
+    {"--script", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+       line.script = value;
+       return {};
+     }},
+    {"--out", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+       line.outDir = value;
+       return {};
+     }},
+    {"--record", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+       line.record = value;
+       return {};
+     }},
+    {"--start-time", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+       const std::optional<Micros> t = ParseTimeOfDay(value);
+       if (!t) return Failure{"needs a time of day as HH:MM:SS.hh, not '" + value + "'"};
+       line.startTimeOfDay = *t;
+       line.startTimeGiven = true;
+       return {};
+     }},
+    {"--max-time", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+       const Result<double> s = NumberIn(value, 0, 1'000'000);
+       if (!s) return Failure{s.Error()};
+       line.maxTime = static_cast<Micros>(std::llround(*s * 1e6));
+       return {};
+     }},
+    {"--speed", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+       const Result<double> f = NumberIn(value, kMinSpeed, kMaxSpeed, SpeedRangeText());
+       if (!f) return Failure{f.Error()};
+       line.speed = *f;
+       line.speedGiven = true;
+       return {};
+     }},
+    {"--scale", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+       const Result<double> n = NumberIn(value, 1, 16);
+       if (!n) return Failure{n.Error()};
+       line.scale = static_cast<int>(*n);
+       return {};
+     }},
+    {"--volume", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+       const Result<double> n = NumberIn(value, 0, 100);
+       if (!n) return Failure{n.Error()};
+       line.volume = static_cast<int>(*n);
+       return {};
+     }},
+    {"--fullscreen", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+       line.fullscreen = true;
+       return {};
+     }},
+    {"--integer-scale", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+       line.integerScale = true;
+       return {};
+     }},
+    {"--mute", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+       line.mute = true;
+       return {};
+     }},
+};
 
 }  // namespace
 
@@ -60,84 +147,25 @@ Exit status: 0 the program ended; 1 a fault or another failure; 2 a bad command 
 )";
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
-    auto number = [&](double low, double high) -> std::optional<double> {
-      const std::optional<std::string> text = value();
-      if (!text) return std::nullopt;
-      const std::optional<double> n = Number(*text);
-      if (!n || *n < low || *n > high) {
-        error = arg + " needs a number from " + std::to_string(static_cast<long long>(low)) + " to " +
-                std::to_string(static_cast<long long>(high)) + ", not '" + *text + "'";
-        return std::nullopt;
-      }
-      return n;
-    };
-
-    if (arg == "--help" || arg == "-h") {
-      line.help = true;
-    } else if (arg == "--version") {
-      line.version = true;
-    } else if (arg == "--script") {
-      if (!(line.script = value())) return std::nullopt;
-    } else if (arg == "--out") {
-      if (!(line.outDir = value())) return std::nullopt;
-    } else if (arg == "--record") {
-      if (!(line.record = value())) return std::nullopt;
-    } else if (arg == "--start-time") {
-      const std::optional<std::string> text = value();
-      if (!text) return std::nullopt;
-      const std::optional<Micros> t = ParseTimeOfDay(*text);
-      if (!t) {
-        error = "--start-time needs a time of day as HH:MM:SS.hh, not '" + *text + "'";
-        return std::nullopt;
-      }
-      line.startTimeOfDay = *t;
-      line.startTimeGiven = true;
-    } else if (arg == "--max-time") {
-      const std::optional<double> s = number(0, 1e6);
-      if (!s) return std::nullopt;
-      line.maxTime = static_cast<Micros>(std::llround(*s * 1e6));
-    } else if (arg == "--speed") {
-      const std::optional<double> f = number(0.01, 1000);
-      if (!f) return std::nullopt;
-      line.speed = *f;
-      line.speedGiven = true;
-    } else if (arg == "--scale") {
-      const std::optional<double> n = number(1, 16);
-      if (!n) return std::nullopt;
-      line.scale = static_cast<int>(*n);
-    } else if (arg == "--volume") {
-      const std::optional<double> n = number(0, 100);
-      if (!n) return std::nullopt;
-      line.volume = static_cast<int>(*n);
-    } else if (arg == "--fullscreen") {
-      line.fullscreen = true;
-    } else if (arg == "--integer-scale") {
-      line.integerScale = true;
-    } else if (arg == "--mute") {
-      line.mute = true;
-    } else {
-      error = "unknown option '" + arg + "'";
-      return std::nullopt;
+    const auto* option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                      [&](const OptionEntry& o) { return o.name == arg || o.alias == arg; });
+    if (option == std::end(kOptions)) return Failure{"unknown option '" + arg + "'"};
+    std::string value;
+    if (option->takesValue) {
+      if (i + 1 >= args.size()) return Failure{arg + " needs a value"};
+      value = args[++i];
+    }
+    if (const Result<void> applied = option->apply(line, value); !applied) {
+      return Failure{arg + " " + applied.Error()};
     }
   }
-  if (line.outDir && !line.script) {
-    error = "--out needs --script: the window writes no files";
-    return std::nullopt;
-  }
+  if (line.outDir && !line.script) return Failure{"--out needs --script: the window writes no files"};
   if (line.record && line.script) {
-    error = "--record is for window runs; a --script run replays keys rather than recording them";
-    return std::nullopt;
+    return Failure{"--record is for window runs; a --script run replays keys rather than recording them"};
   }
   return line;
 }

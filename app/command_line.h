@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/machine_time.h"
+#include "console/console.h"
+#include "console/result.h"
+#include "host/headless/headless_host.h"
 
 namespace zef {
 
@@ -12,9 +14,9 @@ struct CommandLine {
   std::optional<std::string> script;  // run headless with keys from this file
   std::optional<std::string> outDir;
   std::optional<std::string> record;  // window runs: write the keys as a script
-  Micros startTimeOfDay = 12LL * 3600 * 1'000'000;
+  Micros startTimeOfDay = kDefaultStartTimeOfDay;
   bool startTimeGiven = false;
-  Micros maxTime = 3600LL * 1'000'000;
+  Micros maxTime = kDefaultMaxTime;
   double speed = 1.0;
   bool speedGiven = false;
   int scale = 0;  // 0: about three times 320 x 240
@@ -26,8 +28,8 @@ struct CommandLine {
   bool version = false;
 };
 
-// Reads the arguments (without the program name). Fills `error` and returns nothing when they make no sense.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+// Reads the arguments (without the program name); fails with a message when they make no sense.
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args);
 
 const char* UsageText();
 

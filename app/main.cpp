@@ -9,10 +9,9 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  const std::optional<zef::CommandLine> line = zef::ParseCommandLine(args, error);
+  const zef::Result<zef::CommandLine> line = zef::ParseCommandLine(args);
   if (!line) {
-    std::cerr << "zefpilot: " << error << "\nTry 'zefpilot --help' for more information.\n";
+    std::cerr << "zefpilot: " << line.Error() << "\nTry 'zefpilot --help' for more information.\n";
     return 2;
   }
   if (line->help) {

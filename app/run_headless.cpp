@@ -21,10 +21,9 @@ int RunHeadless(const CommandLine& line) {
   }
   std::stringstream text;
   text << file.rdbuf();
-  ScriptError scriptError;
-  std::optional<Script> script = ParseScript(text.str(), scriptError);
+  Result<Script> script = ParseScript(text.str(), *line.script);
   if (!script) {
-    std::cerr << *line.script << ":" << scriptError.line << ": " << scriptError.message << "\n";
+    std::cerr << script.Error() << "\n";
     return 2;
   }
 
@@ -57,11 +56,10 @@ int RunHeadless(const CommandLine& line) {
   }
 
   if (outDir) {
-    std::string problem;
-    const bool written = WriteScreenFiles(console.CurrentScreen(), console.Now(), *outDir, "screen", problem) &&
-                         WriteAudioWav(host.Tones(), console.Now(), *outDir / "audio.wav", problem);
+    Result<void> written = WriteScreenFiles(console.CurrentScreen(), console.Now(), *outDir, "screen");
+    if (written) written = WriteAudioWav(host.Tones(), console.Now(), *outDir / "audio.wav");
     if (!written) {
-      std::cerr << "zefpilot: " << problem << "\n";
+      std::cerr << "zefpilot: " << written.Error() << "\n";
       if (status == 0) status = 1;
     }
   }

@@ -18,8 +18,7 @@ constexpr char kTypicalRun[] =
     "key Space\nwait 1\nkey Left\nwait 600\nkey Space\nidle\nkey Enter\n";
 
 void TypicalRunHeadless(benchmark::State& state) {
-  ScriptError error;
-  const Script script = *ParseScript(kTypicalRun, error);
+  const Script script = *ParseScript(kTypicalRun, "typical run");
   double machineSeconds = 0;
   for (auto _ : state) {
     HeadlessHost host(script, HeadlessOptions{1200LL * 1'000'000, std::nullopt});

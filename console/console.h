@@ -18,8 +18,11 @@
 
 namespace zef {
 
+// Noon: the time of day at the start unless a run says otherwise.
+inline constexpr Micros kDefaultStartTimeOfDay = 12LL * 3600 * 1'000'000;
+
 struct ConsoleOptions {
-  Micros startTimeOfDay = 12LL * 3600 * 1'000'000;  // microseconds since midnight when the program starts
+  Micros startTimeOfDay = kDefaultStartTimeOfDay;  // microseconds since midnight when the program starts
   double speed = 1.0;                                // 2 makes the emulated PC twice as fast
   std::ostream* trace = nullptr;                     // one JSON line per operation, when set
 };

@@ -32,7 +32,7 @@ bool HeadlessHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) 
         continue;
       case Kind::Snap:
         if (at > deadline) return LetTimePass(deadline);
-        Snap(m_script.snapNames[static_cast<std::size_t>(command.micros)], at);
+        Snap(m_script.snapNames[command.snap], at);
         ++m_next;
         continue;
       case Kind::Speed:
@@ -73,8 +73,9 @@ void HeadlessHost::SilenceSpeaker(Micros time) {
 
 void HeadlessHost::Snap(const std::string& name, Micros at) {
   if (!m_options.outDir || m_screen == nullptr) return;
-  std::string problem;
-  if (!WriteScreenFiles(*m_screen, at, *m_options.outDir, name, problem)) m_problems.push_back(problem);
+  if (const Result<void> written = WriteScreenFiles(*m_screen, at, *m_options.outDir, name); !written) {
+    m_problems.push_back(written.Error());
+  }
 }
 
 }  // namespace zef

@@ -10,8 +10,11 @@
 
 namespace zef {
 
+// A headless run stops after an hour of machine time unless told otherwise: far more than a whole game.
+inline constexpr Micros kDefaultMaxTime = 3600LL * 1'000'000;
+
 struct HeadlessOptions {
-  Micros maxTime = 3600LL * 1'000'000;
+  Micros maxTime = kDefaultMaxTime;
   std::optional<std::filesystem::path> outDir;  // where snaps go; nothing is written without it
 };
 

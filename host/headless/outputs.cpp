@@ -20,25 +20,21 @@ void PutLe(std::ofstream& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
-bool WriteScreenFiles(const Screen& screen, Micros at, const std::filesystem::path& dir, const std::string& name,
-                      std::string& problem) {
+Result<void> WriteScreenFiles(const Screen& screen, Micros at, const std::filesystem::path& dir,
+                              const std::string& name) {
   const std::filesystem::path png = dir / (name + ".png");
-  const bool pictured =
+  const Result<void> pictured =
       screen.mode == ScreenMode::Text80x25
-          ? WriteRgbPng(png.string(), RenderScreen(screen, RenderOptions{}), &problem)
-          : WriteIndexedPng(png.string(), screen.width, screen.height, screen.pixels.data(), screen.palette, &problem);
-  if (!pictured) return false;
+          ? WriteRgbPng(png.string(), RenderScreen(screen, RenderOptions{}))
+          : WriteIndexedPng(png.string(), screen.width, screen.height, screen.pixels.data(), screen.palette);
+  if (!pictured) return pictured;
   std::ofstream json(dir / (name + ".json"), std::ios::binary);
   json << ScreenJson(screen, at);
-  if (!json) {
-    problem = "cannot write " + (dir / (name + ".json")).string();
-    return false;
-  }
-  return true;
+  if (!json) return Failure{"cannot write " + (dir / (name + ".json")).string()};
+  return {};
 }
 
-bool WriteAudioWav(const std::vector<ToneSegment>& tones, Micros end, const std::filesystem::path& path,
-                   std::string& problem) {
+Result<void> WriteAudioWav(const std::vector<ToneSegment>& tones, Micros end, const std::filesystem::path& path) {
   const auto samples = static_cast<std::uint32_t>(end * kSampleRate / 1'000'000);
   std::ofstream out(path, std::ios::binary);
   out.write("RIFF", 4);
@@ -67,11 +63,8 @@ bool WriteAudioWav(const std::vector<ToneSegment>& tones, Micros end, const std:
     }
     PutLe(out, static_cast<std::uint16_t>(value), 2);
   }
-  if (!out) {
-    problem = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  if (!out) return Failure{"cannot write " + path.string()};
+  return {};
 }
 
 }  // namespace zef

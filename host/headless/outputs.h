@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/host.h"
+#include "console/result.h"
 #include "console/screen.h"
 
 namespace zef {
@@ -13,12 +14,11 @@ namespace zef {
 
 // NAME.png and NAME.json in `dir`: the screen at machine time `at`. In a graphics mode the PNG holds the
 // palette indices themselves; in the text mode it is the picture the VGA shows.
-bool WriteScreenFiles(const Screen& screen, Micros at, const std::filesystem::path& dir, const std::string& name,
-                      std::string& problem);
+Result<void> WriteScreenFiles(const Screen& screen, Micros at, const std::filesystem::path& dir,
+                              const std::string& name);
 
 // The speaker from machine time 0 to `end`: a square wave for each tone, silence between, 48 kHz,
 // 16-bit, mono.
-bool WriteAudioWav(const std::vector<ToneSegment>& tones, Micros end, const std::filesystem::path& path,
-                   std::string& problem);
+Result<void> WriteAudioWav(const std::vector<ToneSegment>& tones, Micros end, const std::filesystem::path& path);
 
 }  // namespace zef

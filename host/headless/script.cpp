@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <sstream>
 
+#include "console/costs.h"
 #include "console/cp437.h"
 #include "console/pc_keys.h"
 
@@ -64,7 +67,141 @@ void AddStroke(Script& script, int line, const KeyStroke& stroke, bool press, bo
   }
 }
 
+// One line of a script, split into its command and its words.
+struct ScriptLine {
+  int number = 0;
+  std::string_view raw;  // as written, for `text`
+  std::string_view command;
+  std::vector<std::string> args;
+};
+
+ScriptLine SplitLine(std::string_view raw, int number) {
+  ScriptLine out{number, raw, {}, {}};
+  const std::string_view line = Trim(raw);
+  if (line.empty() || line.front() == '#') return out;
+  const std::size_t space = line.find_first_of(" \t");
+  out.command = line.substr(0, space);
+  const std::string_view rest = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
+  const bool namesAKey = out.command == "key" || out.command == "down" || out.command == "up";
+  std::istringstream words{std::string(rest)};
+  for (std::string w; words >> w;) {
+    // A comment may follow the arguments; "key #" still names the key.
+    if (w.front() == '#' && !(namesAKey && out.args.empty())) break;
+    out.args.push_back(w);
+  }
+  return out;
+}
+
+struct ScriptReader {
+  Script script;
+  bool started = false;  // a command other than start and speed has been read
+};
+
+Result<void> ReadText(ScriptReader& reader, const ScriptLine& line) {
+  // The rest of the line as typed, blanks included.
+  std::string_view typed = line.raw.substr(line.raw.find("text") + 4);
+  if (!typed.empty()) typed.remove_prefix(1);  // the blank after the command
+  if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
+  if (typed.empty()) return Failure{"text needs the characters to type"};
+  for (char c : Utf8ToCp437(typed)) {
+    AddStroke(reader.script, line.number, {ScanCodeOfCharacter(static_cast<std::uint8_t>(c)), std::string(1, c)},
+              true, true);
+  }
+  return {};
+}
+
+Result<void> ReadKey(ScriptReader& reader, const ScriptLine& line) {
+  const bool key = line.command == "key";
+  if (line.args.empty() || line.args.size() > 2) {
+    return Failure{key ? "usage: key NAME [xN]" : "usage: " + std::string(line.command) + " NAME"};
+  }
+  const std::optional<KeyStroke> stroke = KeyStrokeByName(line.args[0]);
+  if (!stroke) return Failure{"no such key: " + line.args[0]};
+  int count = 1;
+  if (line.args.size() == 2) {
+    const std::optional<int> n = key ? ParseCount(line.args[1]) : std::nullopt;
+    if (!n) return Failure{"expected a count such as x3 after the key, not " + line.args[1]};
+    count = *n;
+  }
+  if (reader.script.commands.size() + 2 * static_cast<std::size_t>(count) > kMaxCommands) {
+    return Failure{"the script holds more than " + std::to_string(kMaxCommands / 2) + " key strokes"};
+  }
+  for (int i = 0; i < count; ++i) {
+    AddStroke(reader.script, line.number, *stroke, line.command != "up", line.command != "down");
+  }
+  return {};
+}
+
+Result<void> ReadWait(ScriptReader& reader, const ScriptLine& line) {
+  const std::optional<double> seconds = line.args.size() == 1 ? ParseSeconds(line.args[0]) : std::nullopt;
+  if (!seconds) return Failure{std::string(line.command) + " needs a number of seconds"};
+  const auto kind = line.command == "wait" ? ScriptCommand::Kind::Wait : ScriptCommand::Kind::At;
+  reader.script.commands.push_back(Command(kind, line.number, ToMicros(*seconds)));
+  return {};
+}
+
+Result<void> ReadIdle(ScriptReader& reader, const ScriptLine& line) {
+  if (!line.args.empty()) return Failure{"idle takes no argument"};
+  reader.script.commands.push_back(Command(ScriptCommand::Kind::Idle, line.number));
+  return {};
+}
+
+Result<void> ReadSnap(ScriptReader& reader, const ScriptLine& line) {
+  if (line.args.size() != 1) return Failure{"usage: snap NAME"};
+  const std::string& name = line.args[0];
+  // A plain file name: no folders, nothing hidden, so a script writes only into the output folder.
+  if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") !=
+      std::string::npos) {
+    return Failure{"a snap name may hold only letters, digits, - and _"};
+  }
+  ScriptCommand c = Command(ScriptCommand::Kind::Snap, line.number);
+  c.snap = static_cast<std::uint32_t>(reader.script.snapNames.size());
+  reader.script.commands.push_back(c);
+  reader.script.snapNames.push_back(name);
+  return {};
+}
+
+Result<void> ReadStart(ScriptReader& reader, const ScriptLine& line) {
+  if (reader.started) return Failure{"start must come before any other command"};
+  const std::optional<Micros> t = line.args.size() == 1 ? ParseTimeOfDay(line.args[0]) : std::nullopt;
+  if (!t) return Failure{"start needs a time of day as HH:MM:SS.hh"};
+  reader.script.startTimeOfDay = t;
+  return {};
+}
+
+Result<void> ReadSpeed(ScriptReader& reader, const ScriptLine& line) {
+  const std::optional<double> f = line.args.size() == 1 ? ParseSeconds(line.args[0]) : std::nullopt;
+  if (!f || *f < kMinSpeed || *f > kMaxSpeed) return Failure{"speed needs a factor from " + SpeedRangeText()};
+  if (!reader.started) {
+    reader.script.speed = f;
+    return {};
+  }
+  // Later in a script, as the player made the PC faster or slower in the window.
+  ScriptCommand c = Command(ScriptCommand::Kind::Speed, line.number);
+  c.speed = *f;
+  reader.script.commands.push_back(c);
+  return {};
+}
+
+struct CommandEntry {
+  std::string_view name;
+  Result<void> (*read)(ScriptReader&, const ScriptLine&);
+  bool startsTheRun;  // start and speed may stand before it, not after
+};
+
+constexpr CommandEntry kCommands[] = {
+    {"text", ReadText, true},   {"key", ReadKey, true},   {"down", ReadKey, true},     {"up", ReadKey, true},
+    {"wait", ReadWait, true},   {"at", ReadWait, true},   {"idle", ReadIdle, true},    {"snap", ReadSnap, true},
+    {"start", ReadStart, false}, {"speed", ReadSpeed, false},
+};
+
 }  // namespace
+
+std::string SpeedRangeText() {
+  char text[48];
+  std::snprintf(text, sizeof text, "%g to %g", kMinSpeed, kMaxSpeed);
+  return text;
+}
 
 std::optional<Micros> ParseTimeOfDay(std::string_view text) {
   int h = 0, m = 0, s = 0, hundredths = 0;
@@ -83,102 +220,23 @@ std::optional<Micros> ParseTimeOfDay(std::string_view text) {
   return ((static_cast<Micros>(h) * 60 + m) * 60 + s) * 1'000'000 + static_cast<Micros>(hundredths) * 10'000;
 }
 
-std::optional<Script> ParseScript(std::string_view text, ScriptError& error) {
-  Script script;
+Result<Script> ParseScript(std::string_view text, std::string_view source) {
+  ScriptReader reader;
   int number = 0;
-  bool started = false;  // a command other than start and speed has been read
   std::size_t at = 0;
   while (at <= text.size()) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
-    const std::string_view raw = text.substr(at, end - at);
+    ScriptLine line = SplitLine(text.substr(at, end - at), ++number);
     at = end + 1;
-    ++number;
-    auto fail = [&](std::string message) {
-      error = {number, std::move(message)};
-      return std::nullopt;
-    };
-
-    const std::string_view line = Trim(raw);
-    if (line.empty() || line.front() == '#') continue;
-    const std::size_t space = line.find_first_of(" \t");
-    const std::string_view command = line.substr(0, space);
-    const std::string_view rest = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
-    std::istringstream words{std::string(rest)};
-    std::vector<std::string> args;
-    for (std::string w; words >> w;) {
-      // A comment may follow the arguments; "key #" still names the key.
-      if (w.front() == '#' && !((command == "key" || command == "down" || command == "up") && args.empty())) break;
-      args.push_back(w);
-    }
-
-    if (command == "text") {
-      // The rest of the line as typed, blanks included.
-      std::string_view typed = raw.substr(raw.find("text") + 4);
-      if (!typed.empty()) typed.remove_prefix(1);  // the blank after the command
-      if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
-      for (char c : Utf8ToCp437(typed)) {
-        AddStroke(script, number, {ScanCodeOfCharacter(static_cast<std::uint8_t>(c)), std::string(1, c)}, true, true);
-      }
-      if (typed.empty()) return fail("text needs the characters to type");
-      started = true;
-    } else if (command == "key" || command == "down" || command == "up") {
-      if (args.empty() || args.size() > 2) return fail(command == "key" ? "usage: key NAME [xN]" : "usage: " + std::string(command) + " NAME");
-      const std::optional<KeyStroke> stroke = KeyStrokeByName(args[0]);
-      if (!stroke) return fail("no such key: " + args[0]);
-      int count = 1;
-      if (args.size() == 2) {
-        const std::optional<int> n = command == "key" ? ParseCount(args[1]) : std::nullopt;
-        if (!n) return fail("expected a count such as x3 after the key, not " + args[1]);
-        count = *n;
-      }
-      if (script.commands.size() + 2 * static_cast<std::size_t>(count) > kMaxCommands) {
-        return fail("the script holds more than " + std::to_string(kMaxCommands / 2) + " key strokes");
-      }
-      for (int i = 0; i < count; ++i) AddStroke(script, number, *stroke, command != "up", command != "down");
-      started = true;
-    } else if (command == "wait" || command == "at") {
-      const std::optional<double> seconds = args.size() == 1 ? ParseSeconds(args[0]) : std::nullopt;
-      if (!seconds) return fail(std::string(command) + " needs a number of seconds");
-      script.commands.push_back(
-          Command(command == "wait" ? ScriptCommand::Kind::Wait : ScriptCommand::Kind::At, number, ToMicros(*seconds)));
-      started = true;
-    } else if (command == "idle") {
-      if (!args.empty()) return fail("idle takes no argument");
-      script.commands.push_back(Command(ScriptCommand::Kind::Idle, number));
-      started = true;
-    } else if (command == "snap") {
-      if (args.size() != 1) return fail("usage: snap NAME");
-      const std::string& name = args[0];
-      // A plain file name: no folders, nothing hidden, so a script writes only into the output folder.
-      if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") !=
-          std::string::npos) {
-        return fail("a snap name may hold only letters, digits, - and _");
-      }
-      script.commands.push_back(
-          Command(ScriptCommand::Kind::Snap, number, static_cast<Micros>(script.snapNames.size())));
-      script.snapNames.push_back(name);
-      started = true;
-    } else if (command == "start") {
-      if (started) return fail("start must come before any other command");
-      const std::optional<Micros> t = args.size() == 1 ? ParseTimeOfDay(args[0]) : std::nullopt;
-      if (!t) return fail("start needs a time of day as HH:MM:SS.hh");
-      script.startTimeOfDay = t;
-    } else if (command == "speed") {
-      const std::optional<double> f = args.size() == 1 ? ParseSeconds(args[0]) : std::nullopt;
-      if (!f || *f < 0.01 || *f > 1000) return fail("speed needs a factor from 0.01 to 1000");
-      if (started) {
-        // Later in a script, as the player made the PC faster or slower in the window.
-        ScriptCommand c = Command(ScriptCommand::Kind::Speed, number);
-        c.speed = *f;
-        script.commands.push_back(c);
-      } else {
-        script.speed = f;
-      }
-    } else {
-      return fail("unknown command: " + std::string(command));
-    }
+    if (line.command.empty()) continue;
+    const auto* entry = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                     [&](const CommandEntry& e) { return e.name == line.command; });
+    const Result<void> read = entry == std::end(kCommands) ? Failure{"unknown command: " + std::string(line.command)}
+                                                          : entry->read(reader, line);
+    if (!read) return Failure{std::string(source) + ":" + std::to_string(number) + ": " + read.Error()};
+    if (entry->startsTheRun) reader.started = true;
   }
-  return script;
+  return std::move(reader.script);
 }
 
 }  // namespace zef

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/machine_time.h"
+#include "console/result.h"
 
 namespace zef {
 
@@ -20,7 +21,8 @@ struct ScriptCommand {
   std::array<char, 2> bytes{};
   std::uint16_t key = 0;       // Press, Release
   int line = 0;                // where it stands in the file
-  Micros micros = 0;           // Wait: how long; At: until when; Snap: the index of its name
+  std::uint32_t snap = 0;      // Snap: the index of its name in Script::snapNames
+  Micros micros = 0;           // Wait: how long; At: until when
   double speed = 1.0;          // Speed: the emulated PC's new speed
 
   std::string_view Bytes() const { return {bytes.data(), byteCount}; }
@@ -33,16 +35,14 @@ struct Script {
   std::vector<std::string> snapNames;
 };
 
-struct ScriptError {
-  int line = 0;
-  std::string message;
-};
-
-// Reads a script: one command a line, `#` starting a comment line. Fills `error` and returns nothing
-// for a line it cannot read.
-std::optional<Script> ParseScript(std::string_view text, ScriptError& error);
+// Reads a script: one command a line, `#` starting a comment line. A line it cannot read fails with
+// "SOURCE:LINE: what is wrong".
+Result<Script> ParseScript(std::string_view text, std::string_view source);
 
 // "HH:MM:SS.hh" as microseconds since midnight.
 std::optional<Micros> ParseTimeOfDay(std::string_view text);
+
+// The speeds that the emulated PC takes, "0.01 to 1000", for messages.
+std::string SpeedRangeText();
 
 }  // namespace zef

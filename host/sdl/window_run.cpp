@@ -222,11 +222,10 @@ void WindowRun::UpdateTitle() {
 void WindowRun::Screenshot() {
   if (!m_haveScreen) return;
   const std::string name = ScreenshotName();
-  std::string error;
-  if (WriteRgbPng(name, RenderScreen(m_front, m_shownPhases), &error)) {
+  if (const Result<void> written = WriteRgbPng(name, RenderScreen(m_front, m_shownPhases))) {
     std::cerr << "zefpilot: screenshot " << name << "\n";
   } else {
-    std::cerr << "zefpilot: no screenshot: " << error << "\n";
+    std::cerr << "zefpilot: no screenshot: " << written.Error() << "\n";
   }
 }
 

@@ -131,13 +131,29 @@ TEST_F(ZefPilot, AHundredThousandWrongMenuEntriesRunInBoundedMemory) {
 }
 
 TEST(CommandLine, StartTimeAndSpeed) {
-  std::string error;
-  const auto line = ParseCommandLine({"--script", "k", "--start-time", "23:59:59.99", "--speed", "2.5"}, error);
-  ASSERT_TRUE(line) << error;
+  const auto line = ParseCommandLine({"--script", "k", "--start-time", "23:59:59.99", "--speed", "2.5"});
+  ASSERT_TRUE(line) << line.Error();
   EXPECT_EQ(line->startTimeOfDay, ((23LL * 60 + 59) * 60 + 59) * 1'000'000 + 990'000);
   EXPECT_EQ(line->speed, 2.5);
-  EXPECT_FALSE(ParseCommandLine({"--start-time", "25:00:00.00"}, error));
-  EXPECT_FALSE(ParseCommandLine({"--out", "d"}, error));
+}
+
+TEST(CommandLine, EachMistakeSaysWhatTheOptionNeeds) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--start-time", "25:00:00.00"}, "--start-time needs a time of day as HH:MM:SS.hh, not '25:00:00.00'"},
+      {{"--out", "d"}, "--out needs --script: the window writes no files"},
+      {{"--speed", "0.001"}, "--speed needs a number from 0.01 to 1000, not '0.001'"},
+      {{"--volume", "101"}, "--volume needs a number from 0 to 100, not '101'"},
+      {{"--script"}, "--script needs a value"},
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+  };
+  for (const auto& c : cases) {
+    const auto line = ParseCommandLine(c.args);
+    ASSERT_FALSE(line) << c.message;
+    EXPECT_EQ(line.Error(), c.message);
+  }
 }
 
 }  // namespace

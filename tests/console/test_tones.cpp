@@ -85,9 +85,9 @@ TEST(ToneQueue, FrequencyAndDurationFaults) {
 
 TEST(AudioWav, OneSamplePerTwentyFourthOfAMillisecondOfTheRun) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "zef_test_audio.wav";
-  std::string problem;
   const std::vector<ToneSegment> tones = {{100'000, 127'462, 800}, {127'462, 154'924, 780}};
-  ASSERT_TRUE(WriteAudioWav(tones, 500'000, path, problem)) << problem;
+  const Result<void> written = WriteAudioWav(tones, 500'000, path);
+  ASSERT_TRUE(written) << written.Error();
   EXPECT_EQ(std::filesystem::file_size(path), 44U + 2 * 24'000);
   std::ifstream in(path, std::ios::binary);
   std::vector<char> data((std::istreambuf_iterator<char>(in)), {});

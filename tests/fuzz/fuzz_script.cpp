@@ -1,9 +1,12 @@
 // Random key scripts. The parser must never crash; an error names a line of the text; a script it
 // reads holds only commands that the headless host can apply; and neither a comment line in front
 // nor Windows line ends change what it reads.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "console/costs.h"
 #include "console/pc_keys.h"
 #include "fuzz_support.h"
 #include "host/headless/script.h"
@@ -12,6 +15,19 @@ namespace zef::fuzz {
 namespace {
 
 constexpr Micros kDay = 24LL * 3600 * 1'000'000;
+
+// The line that a failure names: "fuzz:LINE: what is wrong".
+int FailedLine(const Result<Script>& script) {
+  const std::string& message = script.Error();
+  ZEF_FUZZ_CHECK(message.rfind("fuzz:", 0) == 0);
+  return std::atoi(message.c_str() + 5);
+}
+
+// What a failure says beyond its line.
+std::string_view FailureText(const Result<Script>& script) {
+  const std::string_view message = script.Error();
+  return message.substr(std::min(message.find(": "), message.size()));
+}
 
 std::size_t LineCount(std::string_view text) {
   std::size_t lines = 1;
@@ -35,9 +51,10 @@ void CheckScript(const Script& script, std::size_t lines) {
       case Kind::Idle: ZEF_FUZZ_CHECK(c.byteCount == 0); break;
       case Kind::Wait:
       case Kind::At: ZEF_FUZZ_CHECK(c.micros >= 0 && c.micros <= 1'000'000LL * 1'000'000); break;
+      case Kind::Speed: ZEF_FUZZ_CHECK(c.speed >= kMinSpeed && c.speed <= kMaxSpeed); break;
       case Kind::Snap: {
-        ZEF_FUZZ_CHECK(c.micros >= 0 && static_cast<std::size_t>(c.micros) < script.snapNames.size());
-        const std::string& name = script.snapNames[static_cast<std::size_t>(c.micros)];
+        ZEF_FUZZ_CHECK(c.snap < script.snapNames.size());
+        const std::string& name = script.snapNames[c.snap];
         ZEF_FUZZ_CHECK(!name.empty() && name.find_first_of("/\\.") == std::string::npos);
         break;
       }
@@ -55,7 +72,7 @@ bool SameCommands(const Script& a, const Script& b, int lineShift) {
   for (std::size_t i = 0; i < a.commands.size(); ++i) {
     const ScriptCommand& x = a.commands[i];
     const ScriptCommand& y = b.commands[i];
-    if (x.kind != y.kind || x.Bytes() != y.Bytes() || x.key != y.key || x.micros != y.micros ||
+    if (x.kind != y.kind || x.Bytes() != y.Bytes() || x.key != y.key || x.micros != y.micros || x.snap != y.snap ||
         x.line + lineShift != y.line) {
       return false;
     }
@@ -64,15 +81,14 @@ bool SameCommands(const Script& a, const Script& b, int lineShift) {
 }
 
 // Parses `changed` and checks that it reads as the original did, lines moved down by `lineShift`.
-void CheckSameReading(const std::optional<Script>& script, const ScriptError& error,
-                      const std::string& changed, int lineShift) {
-  ScriptError changedError;
-  const std::optional<Script> changedScript = ParseScript(changed, changedError);
-  ZEF_FUZZ_CHECK(script.has_value() == changedScript.has_value());
+void CheckSameReading(const Result<Script>& script, const std::string& changed, int lineShift) {
+  const Result<Script> changedScript = ParseScript(changed, "fuzz");
+  ZEF_FUZZ_CHECK(static_cast<bool>(script) == static_cast<bool>(changedScript));
   if (script) {
     ZEF_FUZZ_CHECK(SameCommands(*script, *changedScript, lineShift));
   } else {
-    ZEF_FUZZ_CHECK(changedError.line == error.line + lineShift && changedError.message == error.message);
+    ZEF_FUZZ_CHECK(FailedLine(changedScript) == FailedLine(script) + lineShift &&
+                   FailureText(changedScript) == FailureText(script));
   }
 }
 
@@ -85,20 +101,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::size_t lines = LineCount(text);
 
-  ScriptError error;
-  const std::optional<Script> script = ParseScript(text, error);
+  const Result<Script> script = ParseScript(text, "fuzz");
   if (script) {
     CheckScript(*script, lines);
   } else {
-    ZEF_FUZZ_CHECK(error.line >= 1 && static_cast<std::size_t>(error.line) <= lines);
-    ZEF_FUZZ_CHECK(!error.message.empty());
+    ZEF_FUZZ_CHECK(FailedLine(script) >= 1 && static_cast<std::size_t>(FailedLine(script)) <= lines);
+    ZEF_FUZZ_CHECK(FailureText(script).size() > 2);
   }
 
-  CheckSameReading(script, error, "# a comment first\n" + std::string(text), 1);
+  CheckSameReading(script, "# a comment first\n" + std::string(text), 1);
   if (text.find('\r') == std::string_view::npos) {
     std::string windows;
     for (char c : text) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    CheckSameReading(script, error, windows, 0);
+    CheckSameReading(script, windows, 0);
   }
 
   // The pieces the parser is built on, on the words of the text.

@@ -253,8 +253,8 @@ TEST(Png, IndexedPictureKeepsItsIndicesAndTheWholePalette) {
   }
   screen.palette[255] = {63, 1, 32};
   const std::string path = TempPath("indexed.png");
-  std::string error;
-  ASSERT_TRUE(WriteIndexedPng(path, 320, 200, screen.pixels.data(), screen.palette, &error)) << error;
+  const Result<void> written = WriteIndexedPng(path, 320, 200, screen.pixels.data(), screen.palette);
+  ASSERT_TRUE(written) << written.Error();
 
   PngFile file;
   ASSERT_TRUE(ReadPng(path, file));
@@ -280,8 +280,8 @@ TEST(Png, SixteenColourPictureIsStillEightBitWithTheFullPalette) {
   Screen screen = GraphicsScreen(ScreenMode::Graphics640x480, 640, 480);
   screen.PixelAt(639, 479) = 12;
   const std::string path = TempPath("sixteen.png");
-  std::string error;
-  ASSERT_TRUE(WriteIndexedPng(path, 640, 480, screen.pixels.data(), screen.palette, &error)) << error;
+  const Result<void> written = WriteIndexedPng(path, 640, 480, screen.pixels.data(), screen.palette);
+  ASSERT_TRUE(written) << written.Error();
   PngFile file;
   ASSERT_TRUE(ReadPng(path, file));
   std::filesystem::remove(path);
@@ -295,8 +295,8 @@ TEST(Png, RgbPictureReadsBackByteForByte) {
   screen.CellAt(1, 1) = {'Z', Attribute::Make(9, 3, false)};
   const RgbImage image = RenderScreen(screen, RenderOptions{});
   const std::string path = TempPath("rgb.png");
-  std::string error;
-  ASSERT_TRUE(WriteRgbPng(path, image, &error)) << error;
+  const Result<void> written = WriteRgbPng(path, image);
+  ASSERT_TRUE(written) << written.Error();
   PngFile file;
   ASSERT_TRUE(ReadPng(path, file));
   std::filesystem::remove(path);
@@ -309,24 +309,22 @@ TEST(Png, RgbPictureReadsBackByteForByte) {
 
 TEST(Png, FailuresAreReportedNotFatal) {
   const std::vector<std::uint8_t> pixels(4, 0);
-  std::string error;
-  EXPECT_FALSE(WriteIndexedPng("/nonexistent-dir/x.png", 2, 2, pixels.data(), DefaultPalette(), &error));
-  EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
-
-  error.clear();
-  EXPECT_FALSE(WriteIndexedPng(TempPath("none.png"), 2, 2, nullptr, DefaultPalette(), &error));
-  EXPECT_FALSE(error.empty());
-
-  error.clear();
-  EXPECT_FALSE(WriteIndexedPng(TempPath("empty.png"), 0, 2, pixels.data(), DefaultPalette(), &error));
-  EXPECT_FALSE(error.empty());
-
-  error.clear();
   const RgbImage tooShort{2, 2, std::vector<std::uint8_t>(5, 0)};
-  EXPECT_FALSE(WriteRgbPng(TempPath("short.png"), tooShort, &error));
-  EXPECT_FALSE(error.empty());
-
-  EXPECT_FALSE(WriteRgbPng("/nonexistent-dir/y.png", RgbImage{1, 1, {1, 2, 3}}, nullptr));
+  const struct {
+    const char* what;
+    Result<void> result;
+  } cases[] = {
+      {"no folder", WriteIndexedPng("/nonexistent-dir/x.png", 2, 2, pixels.data(), DefaultPalette())},
+      {"no pixels", WriteIndexedPng(TempPath("none.png"), 2, 2, nullptr, DefaultPalette())},
+      {"no width", WriteIndexedPng(TempPath("empty.png"), 0, 2, pixels.data(), DefaultPalette())},
+      {"too few bytes", WriteRgbPng(TempPath("short.png"), tooShort)},
+      {"no folder, RGB", WriteRgbPng("/nonexistent-dir/y.png", RgbImage{1, 1, {1, 2, 3}})},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.result) << c.what;
+    EXPECT_FALSE(c.result.Error().empty()) << c.what;
+  }
+  EXPECT_NE(cases[0].result.Error().find("/nonexistent-dir/x.png"), std::string::npos) << cases[0].result.Error();
 }
 
 }  // namespace

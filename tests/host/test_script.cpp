@@ -13,24 +13,22 @@ TEST(ScriptStart, ATimeOfDayIsTwoDigitsInEachPlace) {
   for (const char* bad : {"-3:59:59.99", "00:-1:00.00", "00:00:-1.00", "00:00:00.-1", "1 :00:00.00", "24:00:00.00"}) {
     EXPECT_FALSE(ParseTimeOfDay(bad)) << bad;
   }
-  ScriptError error;
-  EXPECT_FALSE(ParseScript("# before midnight?\nstart -3:59:59.99\n", error));
-  EXPECT_EQ(error.line, 2);
+  const Result<Script> script = ParseScript("# before midnight?\nstart -3:59:59.99\n", "keys");
+  ASSERT_FALSE(script);
+  EXPECT_EQ(script.Error(), "keys:2: start needs a time of day as HH:MM:SS.hh");
 }
 
 
 TEST(ScriptSize, MillionsOfKeyStrokesAreRefusedNotAttempted) {
-  ScriptError error;
-  EXPECT_FALSE(ParseScript("key a x600000\nkey b x600000\n", error));
-  EXPECT_EQ(error.line, 2);
-  EXPECT_NE(error.message.find("more than"), std::string::npos);
+  const Result<Script> script = ParseScript("key a x600000\nkey b x600000\n", "keys");
+  ASSERT_FALSE(script);
+  EXPECT_EQ(script.Error().rfind("keys:2: the script holds more than", 0), 0U) << script.Error();
 }
 
 
 TEST(ScriptSpeed, LaterInAScriptItChangesTheSpeedThere) {
-  ScriptError error;
-  const std::optional<Script> script = ParseScript("speed 2\nidle\nspeed 0.5\ndown #\nup #\n", error);
-  ASSERT_TRUE(script) << error.message;
+  const Result<Script> script = ParseScript("speed 2\nidle\nspeed 0.5\ndown #\nup #\n", "keys");
+  ASSERT_TRUE(script) << script.Error();
   EXPECT_EQ(script->speed, 2);
   ASSERT_EQ(script->commands.size(), 4U);
   EXPECT_EQ(script->commands[1].kind, ScriptCommand::Kind::Speed);

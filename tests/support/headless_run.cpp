@@ -8,9 +8,8 @@
 namespace zef::testing {
 
 HeadlessRun::HeadlessRun(const std::string& scriptText, Micros maxTime, Micros startTimeOfDay) {
-  ScriptError error;
-  std::optional<Script> script = ParseScript(scriptText, error);
-  if (!script) throw std::invalid_argument("script line " + std::to_string(error.line) + ": " + error.message);
+  Result<Script> script = ParseScript(scriptText, "script");
+  if (!script) throw std::invalid_argument(script.Error());
   ConsoleOptions options;
   options.startTimeOfDay = script->startTimeOfDay.value_or(startTimeOfDay);
   options.speed = script->speed.value_or(1.0);

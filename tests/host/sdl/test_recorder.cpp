@@ -37,9 +37,8 @@ TEST(Recorder, WhatItWritesReadsBackAsTheSameKeysAtTheSameTimes) {
     recorder.Key(t += 12'000, false, name);
   }
   recorder.Comment("the program ended");
-  ScriptError error;
-  const std::optional<Script> script = ParseScript(out.str(), error);
-  ASSERT_TRUE(script) << error.line << ": " << error.message << "\n" << out.str();
+  const Result<Script> script = ParseScript(out.str(), "recording");
+  ASSERT_TRUE(script) << script.Error() << "\n" << out.str();
   EXPECT_EQ(script->speed, 0.1 + 0.2);
   EXPECT_EQ(script->startTimeOfDay, 0);
   std::size_t k = 0;
@@ -69,9 +68,8 @@ TEST(Recorder, ASpeedChangeReadsBackAtItsMoment) {
   recorder.Key(1'000, true, "a");
   recorder.Speed(2'000, 1.5);
   recorder.Key(3'000, false, "a");
-  ScriptError error;
-  const std::optional<Script> script = ParseScript(out.str(), error);
-  ASSERT_TRUE(script) << error.line << ": " << error.message;
+  const Result<Script> script = ParseScript(out.str(), "recording");
+  ASSERT_TRUE(script) << script.Error();
   EXPECT_EQ(script->speed, 1);
   std::vector<ScriptCommand::Kind> kinds;
   for (const ScriptCommand& c : script->commands) kinds.push_back(c.kind);

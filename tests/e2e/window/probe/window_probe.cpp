@@ -36,10 +36,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string mode = argv[1];
-  std::string error;
-  const std::optional<zef::CommandLine> line = zef::ParseCommandLine(std::vector<std::string>(argv + 2, argv + argc), error);
+  const zef::Result<zef::CommandLine> line = zef::ParseCommandLine(std::vector<std::string>(argv + 2, argv + argc));
   if (!line) {
-    std::cerr << "zef_window_probe: " << error << "\n";
+    std::cerr << "zef_window_probe: " << line.Error() << "\n";
     return 2;
   }
   if (mode == "tones") return zef::RunWindow(*line, PlayLaserTones);
