@@ -96,7 +96,6 @@ class Console {
   }
   const Screen& CurrentScreen() const { return m_display.screen(); }
   const Display& display() const { return m_display; }
-  const Speaker& speaker() const { return m_speaker; }
   const Keyboard& keyboard() const { return m_keyboard; }
 
  private:

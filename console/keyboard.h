@@ -33,8 +33,6 @@ class Keyboard {
   std::size_t Waiting() const { return m_queue.size(); }
   // Takes the oldest key off the queue; "" when the queue is empty.
   std::string Take();
-  // Drops every waiting key.
-  void Flush() { m_queue.clear(); }
 
  private:
   void Queue(std::string_view bytes);
