@@ -62,15 +62,19 @@ std::optional<std::string> LineEditor::Edit() {
 
 LineEditor::Outcome LineEditor::Handle(const std::string& key) {
   const int code = Translate(key);
+  if (code == kEnter) return Outcome::Done;
+  if (code == kBreak) return Outcome::Break;
+  if (!MoveCursor(code) && !EraseWith(code)) TypeWith(code);
+  return Outcome::Continue;
+}
+
+bool LineEditor::MoveCursor(int code) {
   switch (code) {
-    case kEnter: return Outcome::Done;
-    case kBreak: return Outcome::Break;
     case kLeft:
-      m_insert = false;
       if (m_cursor > 0) --m_cursor;
       break;
     case kRight:
-      m_insert = false;
+      // Past the end of the line, Right types a blank.
       if (m_cursor < m_line.size()) {
         ++m_cursor;
       } else if (m_line.size() >= kMaxLength) {
@@ -81,9 +85,27 @@ LineEditor::Outcome LineEditor::Handle(const std::string& key) {
         ++m_cursor;
       }
       break;
+    case kCtrlK: m_cursor = 0; break;
+    case kCtrlN: m_cursor = m_line.size(); break;
+    case kCtrlB:
+      while (m_cursor > 0 && !IsWordCharacter(m_cursor - 1)) --m_cursor;
+      while (m_cursor > 0 && IsWordCharacter(m_cursor - 1)) --m_cursor;
+      break;
+    case kCtrlF:
+      while (m_cursor < m_line.size() && IsWordCharacter(m_cursor)) ++m_cursor;
+      while (m_cursor < m_line.size() && !IsWordCharacter(m_cursor)) ++m_cursor;
+      break;
+    default: return false;
+  }
+  m_insert = false;
+  return true;
+}
+
+bool LineEditor::EraseWith(int code) {
+  switch (code) {
     case kDel:
       if (m_cursor < m_line.size()) Erase(m_cursor, 1);
-      break;
+      return true;
     case kBackspace:
       if (m_cursor > 0) {
         --m_cursor;
@@ -91,7 +113,23 @@ LineEditor::Outcome LineEditor::Handle(const std::string& key) {
       } else if (!m_line.empty()) {
         Erase(0, 1);
       }
-      break;
+      return true;
+    case kCtrlE:
+      m_insert = false;
+      Erase(m_cursor, m_line.size() - m_cursor);
+      return true;
+    case kEsc:
+    case kCtrlU:
+      m_insert = false;
+      m_cursor = 0;
+      Erase(0, m_line.size());
+      return true;
+    default: return false;
+  }
+}
+
+void LineEditor::TypeWith(int code) {
+  switch (code) {
     case kTab: {
       const std::size_t blanks = 8 - m_cursor % 8;
       const std::size_t length = m_insert ? m_line.size() + blanks : std::max(m_line.size(), m_cursor + blanks);
@@ -100,43 +138,11 @@ LineEditor::Outcome LineEditor::Handle(const std::string& key) {
       } else {
         for (std::size_t i = 0; i < blanks; ++i) Type(' ');
       }
-      break;
+      return;
     }
-    case kCtrlK:
-      m_insert = false;
-      m_cursor = 0;
-      break;
-    case kCtrlN:
-      m_insert = false;
-      m_cursor = m_line.size();
-      break;
-    case kCtrlB:
-      m_insert = false;
-      while (m_cursor > 0 && !IsWordCharacter(m_cursor - 1)) --m_cursor;
-      while (m_cursor > 0 && IsWordCharacter(m_cursor - 1)) --m_cursor;
-      break;
-    case kCtrlF:
-      m_insert = false;
-      while (m_cursor < m_line.size() && IsWordCharacter(m_cursor)) ++m_cursor;
-      while (m_cursor < m_line.size() && !IsWordCharacter(m_cursor)) ++m_cursor;
-      break;
-    case kCtrlE:
-      m_insert = false;
-      Erase(m_cursor, m_line.size() - m_cursor);
-      break;
-    case kEsc:
-    case kCtrlU:
-      m_insert = false;
-      m_cursor = 0;
-      Erase(0, m_line.size());
-      break;
-    case kCtrlR:
-      m_insert = !m_insert;
-      break;
+    case kCtrlR: m_insert = !m_insert; return;
     case kCtrlG:
-    case kCtrlL:
-      m_beep();
-      break;
+    case kCtrlL: m_beep(); return;
     default:
       if (code >= 0x20 && code <= 0xFF && code != 0x7F) {
         const bool grows = m_insert || m_cursor == m_line.size();
@@ -146,9 +152,8 @@ LineEditor::Outcome LineEditor::Handle(const std::string& key) {
           Type(static_cast<char>(code));
         }
       }
-      break;  // other control keys do nothing
+      return;  // other control keys do nothing
   }
-  return Outcome::Continue;
 }
 
 void LineEditor::Type(char c) {

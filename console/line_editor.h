@@ -25,6 +25,11 @@ class LineEditor {
  private:
   enum class Outcome { Continue, Done, Break };
   Outcome Handle(const std::string& key);
+  // The keys that move the cursor (each ends the insert mode), that erase, and the rest; the first two
+  // return whether the key was theirs.
+  bool MoveCursor(int code);
+  bool EraseWith(int code);
+  void TypeWith(int code);
   void Type(char c);
   void Erase(std::size_t from, std::size_t count);
   void MoveTo(std::size_t index);
