@@ -75,7 +75,10 @@ TEST_F(Installed, BinaryRunsAndTellsItsVersion) {
   ASSERT_EQ(::access(Binary().c_str(), X_OK), 0) << Binary() << " is not executable";
   const Result version = Shell(Quoted(Binary()) + " --version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, "zefpilot " + s_env["ZEF_VERSION"] + "\n");
+  EXPECT_EQ(version.output.substr(0, version.output.find('\n')), "zefpilot " + s_env["ZEF_VERSION"]);
+  // The program carries glyphs derived from VileR's fonts, so it names their licence beside its own.
+  for (const char* words : {"The ZEF Pilot developers", "MIT licence", "VileR", "CC BY-SA 4.0"})
+    EXPECT_NE(version.output.find(words), std::string::npos) << words << " is not in:\n" << version.output;
 }
 
 TEST_F(Installed, DesktopEntryLaunchesTheGameWithItsIcon) {
