@@ -34,7 +34,7 @@ set(CPACK_PACKAGE_VENDOR "ZEF Pilot developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade game: clear an asteroid field in a ZEF starfighter")
 # Wrapped by hand: CPack carries the lines into the control file as they stand.
 set(CPACK_PACKAGE_DESCRIPTION [=[
-A native remake of a small DOS arcade game, played on a model of a PC with a
+A small arcade game for a PC of the DOS era, played on a model of a PC with a
 colour VGA display, a PC keyboard and the PC speaker. Steer a ZEF fighter with
 the arrow keys and shoot down the asteroids with its twin lasers, 50 points
 each, until the score reaches 2000 or an asteroid strikes.
