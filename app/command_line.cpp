@@ -124,7 +124,9 @@ Headless (no window, no sound device, virtual time):
   --max-time S       stop after S seconds of machine time (default 3600)
 
 Both:
-  --start-time HH:MM:SS.hh   the time of day when the program starts (default 12:00:00.00)
+  --start-time HH:MM:SS.hh   the time of day when the program starts, which seeds the game's
+                     random numbers (default: the local time of day in a window, so each game
+                     differs; 12:00:00.00 headless, where a script's start command overrides it)
   --speed F          how fast the emulated PC is, 1 being a PC of the period (default 1)
   --help             show this help and exit
   --version          show the version and exit

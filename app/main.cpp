@@ -19,7 +19,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line->version) {
-    std::cout << "zefpilot " ZEF_VERSION "\n";
+    std::cout << "zefpilot " ZEF_VERSION "\n"
+                 "Copyright (c) 2026 The ZEF Pilot developers; the code is under the MIT licence.\n"
+                 "The program carries glyph data rendered from \"The Ultimate Oldschool PC Font Pack\"\n"
+                 "by VileR (Debian's fonts-pc), copyright 2015-2016 VileR, under the Creative Commons\n"
+                 "Attribution-ShareAlike 4.0 International licence (CC BY-SA 4.0).\n";
     return 0;
   }
   try {

@@ -322,7 +322,7 @@ void Console::SeedRandomFromClock() {
 
 void Console::CountingPause(float n) {
   Run(Op::CountingPause, [&] {
-    // A real loop over a single-precision counter, as the interpreter runs it.
+    // A real loop over a single-precision counter, as the console runs it.
     for (float count = 1.0f; count <= n; count += 1.0f) Spend(m_costs.count);
   }, n);
 }

@@ -54,7 +54,7 @@ class Console {
   void PrintLine(std::string_view text = {});
   /// Writes the number's text and a blank, then ends the line.
   void PrintNumber(float value);
-  /// The number as the interpreter prints it: a sign place, then at most 7 significant digits.
+  /// The number as the console prints it: a sign place, then at most 7 significant digits.
   std::string NumberToText(float value);
   /// Prompts, lets the user edit a line and returns one text item; asks again until one is accepted.
   std::string InputLine(std::string_view prompt, bool askMark);

@@ -24,7 +24,7 @@ constexpr const char* OpName(Op op) { return kOpNames[static_cast<std::size_t>(o
 
 // What the emulated PC spends on each operation, in nanoseconds of machine time at speed 1. The game
 // has no clock of its own: the flight loop, the bolts and the pauses run at the pace this table sets,
-// on any host. Each call pays its operation's fixed cost (the interpreter's work for the statement),
+// on any host. Each call pays its operation's fixed cost (the console's own work for the call),
 // plus the work it does on the screen.
 struct CostTable {
   std::array<std::int64_t, static_cast<std::size_t>(Op::Count)> call;

@@ -9,7 +9,7 @@
 
 namespace zef {
 
-// The interpreter's line editor: the line being typed, echoed on the screen from where it began, with
+// The console's line editor: the line being typed, echoed on the screen from where it began, with
 // the editing keys of the PC (insert mode, word moves, erasing) and a beep for what it refuses.
 class LineEditor {
  public:

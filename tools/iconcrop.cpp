@@ -1,14 +1,21 @@
 // Cuts a square icon out of a headless snap: the box around everything that is not the background
 // (the colour of the top left pixel), centred in a square of the requested size. A picture that fits is
-// copied pixel for pixel, so the logo's one-pixel lines stay sharp; a larger one is shrunk by averaging.
+// copied pixel for pixel, so the logo's one-pixel lines stay sharp. A larger one is shrunk into the
+// square less a one-pixel frame of background, each icon pixel the brightest of the pixels it covers:
+// an average would fade one-pixel lines into the background.
 //
-//   iconcrop IN.png SIZE OUT.png
+// An OUT.svg is the same square as the PNG of that size, scalable: a background rectangle and one
+// rectangle for each run of other pixels, so it shows exactly what the snap shows. Only a picture that
+// fits can be written so.
+//
+//   iconcrop IN.png SIZE OUT.png|OUT.svg
 #include <png.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +60,67 @@ bool Write(const char* path, const Picture& picture) {
   return true;
 }
 
+// One rectangle for each run of non-background pixels, runs of the same columns and colour in
+// consecutive rows joined into one.
+bool WriteSvg(const char* path, const Picture& picture) {
+  struct Rect {
+    int x, y, width, height;
+    const std::uint8_t* colour;
+  };
+  auto same = [](const std::uint8_t* a, const std::uint8_t* b) { return std::equal(a, a + 3, b); };
+  const std::uint8_t* background = picture.At(0, 0);
+  std::vector<Rect> done, open;
+  for (int y = 0; y < picture.height; ++y) {
+    std::vector<Rect> row;
+    for (int x = 0; x < picture.width;) {
+      const std::uint8_t* colour = picture.At(x, y);
+      int end = x + 1;
+      while (end < picture.width && same(picture.At(end, y), colour)) ++end;
+      if (!same(colour, background)) row.push_back({x, y, end - x, 1, colour});
+      x = end;
+    }
+    for (const Rect& above : open) {
+      const auto below = std::find_if(row.begin(), row.end(), [&](const Rect& r) {
+        return r.x == above.x && r.width == above.width && same(r.colour, above.colour);
+      });
+      if (below == row.end()) {
+        done.push_back(above);
+      } else {
+        below->y = above.y;
+        below->height = above.height + 1;
+      }
+    }
+    open = row;
+  }
+  done.insert(done.end(), open.begin(), open.end());
+
+  auto hex = [](const std::uint8_t* colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour[0], colour[1], colour[2]);
+    return std::string(text);
+  };
+  std::ofstream out(path);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width << "\" height=\"" << picture.height
+      << "\" viewBox=\"0 0 " << picture.width << " " << picture.height << "\" shape-rendering=\"crispEdges\">\n"
+      << "<rect x=\"0\" y=\"0\" width=\"" << picture.width << "\" height=\"" << picture.height << "\" fill=\""
+      << hex(background) << "\"/>\n";
+  for (const Rect& r : done) {
+    out << "<rect x=\"" << r.x << "\" y=\"" << r.y << "\" width=\"" << r.width << "\" height=\"" << r.height
+        << "\" fill=\"" << hex(r.colour) << "\"/>\n";
+  }
+  out << "</svg>\n";
+  if (!out.flush()) {
+    std::fprintf(stderr, "iconcrop: cannot write %s\n", path);
+    return false;
+  }
+  return true;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,8 +153,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The square of the source that becomes the icon, centred on the box; outside the picture it is background.
+  // The square of the source that becomes the icon, centred on the box; outside the picture it is
+  // background. A shrunk one fills the icon less its frame.
   const int side = std::max({right - left + 1, bottom - top + 1, size});
+  const int inner = side == size ? size : size - 2;
+  const int frame = (size - inner) / 2;
   const int originX = (left + right + 1 - side) / 2;
   const int originY = (top + bottom + 1 - side) / 2;
   auto source = [&](int x, int y, int channel) -> int {
@@ -96,23 +167,34 @@ int main(int argc, char** argv) {
     return in.At(x, y)[channel];
   };
 
+  const std::string outPath = argv[3];
+  const bool svg = EndsWith(outPath, ".svg");
+  if (svg && side != size) {
+    std::fprintf(stderr, "iconcrop: %s does not fit %d x %d, so it cannot be written as an SVG\n", argv[1], size, size);
+    return 2;
+  }
   Picture out;
   out.width = out.height = size;
-  out.rgb.resize(static_cast<std::size_t>(size) * size * 3);
+  out.rgb.assign(static_cast<std::size_t>(size) * size * 3, 0);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      // The source pixels that fall in this icon pixel, averaged; one pixel when side equals size.
-      const int x0 = x * side / size, x1 = std::max(x0 + 1, (x + 1) * side / size);
-      const int y0 = y * side / size, y1 = std::max(y0 + 1, (y + 1) * side / size);
+      std::uint8_t* pixel = &out.rgb[(static_cast<std::size_t>(y) * size + x) * 3];
+      const int ix = x - frame, iy = y - frame;
+      if (ix < 0 || iy < 0 || ix >= inner || iy >= inner) {
+        std::copy(background, background + 3, pixel);
+        continue;
+      }
+      // The source pixels that fall in this icon pixel; one pixel when the picture fits.
+      const int x0 = ix * side / inner, x1 = std::max(x0 + 1, (ix + 1) * side / inner);
+      const int y0 = iy * side / inner, y1 = std::max(y0 + 1, (iy + 1) * side / inner);
       for (int channel = 0; channel < 3; ++channel) {
-        int sum = 0;
+        int brightest = 0;
         for (int sy = y0; sy < y1; ++sy)
-          for (int sx = x0; sx < x1; ++sx) sum += source(sx, sy, channel);
-        const int count = (x1 - x0) * (y1 - y0);
-        out.rgb[(static_cast<std::size_t>(y) * size + x) * 3 + channel] =
-            static_cast<std::uint8_t>((sum + count / 2) / count);
+          for (int sx = x0; sx < x1; ++sx) brightest = std::max(brightest, source(sx, sy, channel));
+        pixel[channel] = static_cast<std::uint8_t>(brightest);
       }
     }
   }
-  return Write(argv[3], out) ? 0 : 1;
+  const bool written = svg ? WriteSvg(argv[3], out) : Write(argv[3], out);
+  return written ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 # Renders the icons from the title logo, headless:
-#   cmake -DZEF_BINARY=... -DICONCROP=... -DWORK_DIR=... -DOUT_DIR=... -DICONS=128:4,64:2 -P render_icon.cmake
+#   cmake -DZEF_BINARY=... -DICONCROP=... -DWORK_DIR=... -DOUT_DIR=... -DICONS=128:4,64:2 -DSCALABLE=128
+#         -P render_icon.cmake
 # ICONS pairs an icon size with the logo scale whose frame it is cut from, larger scales (earlier
-# frames) first. The frames' times are read from a first run's trace rather than written down, so they
-# follow any change to the cost table.
+# frames) first. SCALABLE names the size whose icon is also written as scalable/apps/zefpilot.svg. The
+# frames' times are read from a first run's trace rather than written down, so they follow any change
+# to the cost table.
 
-foreach(var ZEF_BINARY ICONCROP WORK_DIR OUT_DIR ICONS)
+foreach(var ZEF_BINARY ICONCROP WORK_DIR OUT_DIR ICONS SCALABLE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "render_icon.cmake needs -D${var}=...")
   endif()
@@ -46,13 +48,17 @@ file(WRITE "${WORK_DIR}/probe.zs" "${start}")
 run_headless("${WORK_DIR}/probe.zs" "${WORK_DIR}/probe")
 file(STRINGS "${WORK_DIR}/probe/trace.jsonl" frames REGEX "\"op\": ?\"(DrawTurtle|ClearScreen)\"")
 
-# Snap each chosen frame halfway between its drawing and the clearing that begins the next frame,
+# Snap each chosen frame once, halfway between its drawing and the clearing that begins the next frame,
 # which is inside that frame's pause.
 set(snaps "${start}")
 set(previous 0)
+set(scales "")
 foreach(icon IN LISTS ICONS)
-  string(REPLACE ":" ";" icon "${icon}")
-  list(GET icon 1 scale)
+  string(REGEX REPLACE "^.*:" "" scale "${icon}")
+  list(APPEND scales ${scale})
+endforeach()
+list(REMOVE_DUPLICATES scales)
+foreach(scale IN LISTS scales)
   set(drawn "")
   set(snap "")
   foreach(line IN LISTS frames)
@@ -81,15 +87,27 @@ endforeach()
 file(WRITE "${WORK_DIR}/snaps.zs" "${snaps}")
 run_headless("${WORK_DIR}/snaps.zs" "${WORK_DIR}/snaps")
 
+function(crop scale size out)
+  get_filename_component(dir "${out}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  execute_process(COMMAND "${ICONCROP}" "${WORK_DIR}/snaps/logo-scale${scale}.png" ${size} "${out}"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "iconcrop failed for ${out}")
+  endif()
+endfunction()
+
+set(scalable_done OFF)
 foreach(icon IN LISTS ICONS)
   string(REPLACE ":" ";" icon "${icon}")
   list(GET icon 0 size)
   list(GET icon 1 scale)
-  set(dir "${OUT_DIR}/${size}x${size}/apps")
-  file(MAKE_DIRECTORY "${dir}")
-  execute_process(COMMAND "${ICONCROP}" "${WORK_DIR}/snaps/logo-scale${scale}.png" ${size} "${dir}/zefpilot.png"
-                  RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "iconcrop failed for the ${size}x${size} icon")
+  crop(${scale} ${size} "${OUT_DIR}/${size}x${size}/apps/zefpilot.png")
+  if(size EQUAL SCALABLE)
+    crop(${scale} ${size} "${OUT_DIR}/scalable/apps/zefpilot.svg")
+    set(scalable_done ON)
   endif()
 endforeach()
+if(NOT scalable_done)
+  message(FATAL_ERROR "render_icon.cmake: SCALABLE=${SCALABLE} is none of the sizes in ICONS")
+endif()

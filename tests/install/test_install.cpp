@@ -1,86 +1,32 @@
-// The files that `cmake --install` puts in place, installed into a temporary prefix from the build
-// directory under test and looked at as a desktop, `man` and a user would.
-#include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <zlib.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+// The installed files as a desktop, `man` and a user meet them: the program, its desktop entry, its icons
+// and its man page.
 #include <fstream>
-#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
-#include <string>
-#include <vector>
 
-#include "tests/support/shell.h"
+#include "tests/install/installed.h"
 
 namespace zef {
 namespace {
 
-namespace fs = std::filesystem;
-
 using Result = testing::ShellResult;
 using testing::Shell;
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-class Installed : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    for (const char* name : {"ZEF_BUILD_DIR", "ZEF_CMAKE", "ZEF_VERSION", "ZEF_BINDIR", "ZEF_DATADIR",
-                             "ZEF_MANDIR", "ZEF_ICON_SIZES"}) {
-      const char* value = std::getenv(name);
-      if (value == nullptr) {
-        s_error = std::string(name) + " is not set; ctest sets it from the build";
-        return;
-      }
-      s_env[name] = value;
-    }
-    for (const char* name : {"ZEF_BINDIR", "ZEF_DATADIR", "ZEF_MANDIR"}) {
-      if (fs::path(s_env[name]).is_absolute()) {
-        s_error = std::string(name) + " is absolute: " + s_env[name] + "; the test installs into a prefix only";
-        return;
-      }
-    }
-    std::string pattern = (fs::temp_directory_path() / "zef_install_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      s_error = "cannot make a temporary folder";
-      return;
-    }
-    s_prefix = pattern;
-    const Result install = Shell(Quoted(s_env["ZEF_CMAKE"]) + " --install " + Quoted(s_env["ZEF_BUILD_DIR"]) +
-                               " --prefix " + Quoted(s_prefix));
-    if (install.status != 0) s_error = "cmake --install failed:\n" + install.output;
-  }
-  static void TearDownTestSuite() {
-    if (!s_prefix.empty()) fs::remove_all(s_prefix);
-  }
-  void SetUp() override { ASSERT_TRUE(s_error.empty()) << s_error; }
-
-  static fs::path Binary() { return s_prefix / s_env["ZEF_BINDIR"] / "zefpilot"; }
-  static fs::path Data() { return s_prefix / s_env["ZEF_DATADIR"]; }
-
-  static inline std::map<std::string, std::string> s_env;
-  static inline fs::path s_prefix;
-  static inline std::string s_error;
-};
 
 TEST_F(Installed, BinaryRunsAndTellsItsVersion) {
   ASSERT_TRUE(fs::is_regular_file(Binary())) << Binary();
   ASSERT_EQ(::access(Binary().c_str(), X_OK), 0) << Binary() << " is not executable";
   const Result version = Shell(Quoted(Binary()) + " --version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, "zefpilot " + s_env["ZEF_VERSION"] + "\n");
+  EXPECT_EQ(version.output.substr(0, version.output.find('\n')), "zefpilot " + s_env["ZEF_VERSION"]);
+  // The program carries glyphs derived from VileR's fonts, so it names their licence beside its own.
+  for (const char* words : {"The ZEF Pilot developers", "MIT licence", "VileR", "CC BY-SA 4.0"})
+    EXPECT_NE(version.output.find(words), std::string::npos) << words << " is not in:\n" << version.output;
 }
 
 TEST_F(Installed, DesktopEntryLaunchesTheGameWithItsIcon) {
-  std::ifstream in(Data() / "applications" / "zefpilot.desktop");
-  ASSERT_TRUE(in) << "no desktop entry under " << Data() / "applications";
+  std::ifstream in(DesktopEntry());
+  ASSERT_TRUE(in) << "no desktop entry at " << DesktopEntry();
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "[Desktop Entry]");
@@ -98,6 +44,8 @@ TEST_F(Installed, DesktopEntryLaunchesTheGameWithItsIcon) {
   EXPECT_EQ(keys["Icon"], "zefpilot");
   EXPECT_EQ(keys["Categories"], "Game;ArcadeGame;");
   EXPECT_EQ(keys["Terminal"], "false");
+  // The window's X class is the program's name, which the desktop's file name no longer is.
+  EXPECT_EQ(keys["StartupWMClass"], "zefpilot");
 }
 
 TEST_F(Installed, IconsAreSquarePngsWithTheWholeYellowLogo) {
@@ -107,23 +55,19 @@ TEST_F(Installed, IconsAreSquarePngsWithTheWholeYellowLogo) {
   while (std::getline(sizes, text, ',')) {
     ++count;
     const int size = std::stoi(text);
-    const fs::path path = Data() / "icons" / "hicolor" / (text + "x" + text) / "apps" / "zefpilot.png";
+    const fs::path path = Icon(text + "x" + text, "zefpilot.png");
     SCOPED_TRACE(path.string());
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-    EXPECT_EQ(image.width, static_cast<png_uint_32>(size));
-    EXPECT_EQ(image.height, static_cast<png_uint_32>(size));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    const RgbPicture image = ReadPng(path);
+    ASSERT_TRUE(image.error.empty()) << image.error;
+    EXPECT_EQ(image.width, size);
+    EXPECT_EQ(image.height, size);
 
     // The logo is drawn in yellow (palette colour 14); the edges show none of it, so none was cut off.
     int yellow = 0, yellowOnEdge = 0;
-    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    const int width = image.width, height = image.height;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        const unsigned char* p = &image.rgb[(static_cast<std::size_t>(y) * width + x) * 3];
         if (p[0] < 0xC0 || p[1] < 0xC0 || p[2] > 0x80) continue;
         ++yellow;
         if (x == 0 || y == 0 || x == width - 1 || y == height - 1) ++yellowOnEdge;
@@ -135,15 +79,40 @@ TEST_F(Installed, IconsAreSquarePngsWithTheWholeYellowLogo) {
   EXPECT_GT(count, 0);
 }
 
+// The scalable icon is drawn from the same snap as one of the PNGs, one rectangle a run of pixels: filled
+// in on a grid, it must give that PNG back pixel for pixel.
+TEST_F(Installed, ScalableIconShowsThePixelsOfItsPng) {
+  const std::string size = s_env["ZEF_SCALABLE_ICON"];
+  const RgbPicture png = ReadPng(Icon(size + "x" + size, "zefpilot.png"));
+  ASSERT_TRUE(png.error.empty()) << png.error;
+  std::ifstream in(Icon("scalable", "zefpilot.svg"));
+  ASSERT_TRUE(in) << "no scalable icon at " << Icon("scalable", "zefpilot.svg");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string svg = text.str();
+
+  EXPECT_NE(svg.find("viewBox=\"0 0 " + size + " " + size + "\""), std::string::npos) << svg.substr(0, 300);
+  std::vector<unsigned char> drawn(png.rgb.size(), 0);
+  const std::regex rect(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" fill="#([0-9a-f]{6})"/>)re");
+  int rects = 0;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator(); ++it, ++rects) {
+    const int x0 = std::stoi((*it)[1]), y0 = std::stoi((*it)[2]);
+    const int x1 = x0 + std::stoi((*it)[3]), y1 = y0 + std::stoi((*it)[4]);
+    ASSERT_TRUE(x1 <= png.width && y1 <= png.height) << it->str();
+    const unsigned long colour = std::stoul((*it)[5], nullptr, 16);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        for (int channel = 0; channel < 3; ++channel)
+          drawn[(static_cast<std::size_t>(y) * png.width + x) * 3 + channel] =
+              static_cast<unsigned char>(colour >> (16 - 8 * channel));
+  }
+  EXPECT_GT(rects, 10) << "a background and the logo's lines";
+  EXPECT_TRUE(drawn == png.rgb) << "the SVG's rectangles differ from the " << size << " x " << size << " PNG";
+}
+
 TEST_F(Installed, ManPageInSectionSixNamesEveryOptionOfTheHelp) {
-  const fs::path path = s_prefix / s_env["ZEF_MANDIR"] / "man6" / "zefpilot.6.gz";
-  gzFile file = gzopen(path.c_str(), "rb");
-  ASSERT_NE(file, nullptr) << "no man page at " << path;
-  std::string page;
-  char buffer[4096];
-  int got = 0;
-  while ((got = gzread(file, buffer, sizeof buffer)) > 0) page.append(buffer, static_cast<std::size_t>(got));
-  gzclose(file);
+  std::string page = ReadGzipped(ManPage());
+  ASSERT_FALSE(page.empty()) << "no man page at " << ManPage();
   // roff writes a hyphen of an option as \-.
   page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
 
