@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "console/host.h"
+#include "console/machine_time.h"
 #include "console/screen.h"
 
 namespace zef {
@@ -19,10 +18,5 @@ bool WriteScreenFiles(const Screen& screen, Micros at, const std::filesystem::pa
 // The screen as JSON: the mode, the time, the cursor, the border and, in the text mode, the characters
 // and their colours row by row.
 std::string ScreenJson(const Screen& screen, Micros at);
-
-// The speaker from machine time 0 to `end`: a square wave for each tone, silence between, 48 kHz,
-// 16-bit, mono.
-bool WriteAudioWav(const std::vector<ToneSegment>& tones, Micros end, const std::filesystem::path& path,
-                   std::string& problem);
 
 }  // namespace zef
