@@ -33,6 +33,7 @@ void CheckScript(const Script& script, std::size_t lines) {
         break;
       case Kind::Release:
       case Kind::Idle: ZEF_FUZZ_CHECK(c.byteCount == 0); break;
+      case Kind::Speed: ZEF_FUZZ_CHECK(c.byteCount == 0 && c.speed >= 0.01 && c.speed <= 1000); break;
       case Kind::Wait:
       case Kind::At: ZEF_FUZZ_CHECK(c.micros >= 0 && c.micros <= 1'000'000LL * 1'000'000); break;
       case Kind::Snap: {
@@ -55,7 +56,7 @@ bool SameCommands(const Script& a, const Script& b, int lineShift) {
   for (std::size_t i = 0; i < a.commands.size(); ++i) {
     const ScriptCommand& x = a.commands[i];
     const ScriptCommand& y = b.commands[i];
-    if (x.kind != y.kind || x.Bytes() != y.Bytes() || x.key != y.key || x.micros != y.micros ||
+    if (x.kind != y.kind || x.Bytes() != y.Bytes() || x.key != y.key || x.micros != y.micros || x.speed != y.speed ||
         x.line + lineShift != y.line) {
       return false;
     }
