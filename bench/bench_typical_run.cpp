@@ -39,7 +39,9 @@ void TypicalRunHeadless(benchmark::State& state) {
 }
 BENCHMARK(TypicalRunHeadless)->Unit(benchmark::kMillisecond);
 
-// The same game as `zefpilot --script FILE --out DIR` plays it.
+// The same game as `zefpilot --script FILE --out DIR` plays it, each time into a new folder as a test
+// or a bug report does. (Writing over the files of an earlier run costs the file system more: ext4
+// writes a file that was cut to nothing and filled again out to the disk when it is closed.)
 void TypicalRunHeadlessWithOut(benchmark::State& state) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zef_bench_typical_run";
   std::filesystem::create_directories(dir);
@@ -49,6 +51,9 @@ void TypicalRunHeadlessWithOut(benchmark::State& state) {
   line.outDir = (dir / "out").string();
   line.maxTime = 1200LL * 1'000'000;
   for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(*line.outDir);
+    state.ResumeTiming();
     if (RunHeadless(line) != 0) state.SkipWithError("the typical run did not end with status 0");
   }
   std::filesystem::remove_all(dir);
