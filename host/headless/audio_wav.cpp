@@ -23,10 +23,15 @@ void PutLe(std::array<char, N>& bytes, std::size_t at, std::uint32_t value, int 
   }
 }
 
+// The RIFF chunk's head, the format chunk and the data chunk's head of a 16-bit mono PCM file.
 std::array<char, kHeaderBytes> Header(std::int64_t samples) {
   const auto dataBytes = static_cast<std::uint32_t>(samples * 2);
-  std::array<char, kHeaderBytes> h{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+  std::array<char, kHeaderBytes> h{};
+  auto tag = [&h](std::size_t at, const char (&name)[5]) { std::copy_n(name, 4, h.begin() + at); };
+  tag(0, "RIFF");
   PutLe(h, 4, 36 + dataBytes, 4);
+  tag(8, "WAVE");
+  tag(12, "fmt ");
   PutLe(h, 16, 16, 4);
   PutLe(h, 20, 1, 2);  // PCM
   PutLe(h, 22, 1, 2);  // mono
@@ -34,7 +39,7 @@ std::array<char, kHeaderBytes> Header(std::int64_t samples) {
   PutLe(h, 28, kSampleRate * 2, 4);
   PutLe(h, 32, 2, 2);
   PutLe(h, 34, 16, 2);
-  h[36] = 'd', h[37] = 'a', h[38] = 't', h[39] = 'a';
+  tag(36, "data");
   PutLe(h, 40, dataBytes, 4);
   return h;
 }
