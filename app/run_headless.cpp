@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/program_end.h"
 #include "frontend/program.h"
+#include "host/headless/audio_wav.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/outputs.h"
 

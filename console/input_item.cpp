@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/rounding.h"
 
@@ -62,7 +61,7 @@ InputItemResult ParseDecimal(std::string_view line, std::size_t& at) {
     }
   }
   if (digits == 0) return Rejected();
-  if (at < line.size() && std::strchr("EeDd", line[at]) != nullptr) {
+  if (at < line.size() && std::string_view("EeDd").find(line[at]) != std::string_view::npos) {
     ++at;
     std::string exponent;
     if (at < line.size() && (line[at] == '+' || line[at] == '-')) exponent += line[at++];

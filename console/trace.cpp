@@ -1,6 +1,6 @@
 #include "console/trace.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "console/cp437.h"
 #include "console/json.h"
@@ -9,10 +9,16 @@ namespace zef {
 
 void TraceWriter::Begin(Micros start, Op op) {
   Flush();
-  char head[64];
-  std::snprintf(head, sizeof head, "{\"t\":%lld.%06lld,\"op\":\"", static_cast<long long>(start / 1'000'000),
-                static_cast<long long>(start % 1'000'000));
-  m_line = head;
+  // The time as seconds with six decimals, without printf: the trace has a line for every operation.
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, start / 1'000'000).ptr;
+  m_line = "{\"t\":";
+  m_line.append(digits, end);
+  m_line += '.';
+  const Micros micros = start % 1'000'000;
+  end = std::to_chars(digits, digits + sizeof digits, micros + 1'000'000).ptr;  // 1 and six digits
+  m_line.append(digits + 1, end);
+  m_line += ",\"op\":\"";
   m_line += OpName(op);
   m_line += "\",\"args\":[";
   m_argCount = 0;

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "console/host.h"
+#include "console/machine_time.h"
 #include "console/result.h"
 #include "console/screen.h"
 
@@ -16,9 +15,5 @@ namespace zef {
 // palette indices themselves; in the text mode it is the picture the VGA shows.
 Result<void> WriteScreenFiles(const Screen& screen, Micros at, const std::filesystem::path& dir,
                               const std::string& name);
-
-// The speaker from machine time 0 to `end`: a square wave for each tone, silence between, 48 kHz,
-// 16-bit, mono.
-Result<void> WriteAudioWav(const std::vector<ToneSegment>& tones, Micros end, const std::filesystem::path& path);
 
 }  // namespace zef

@@ -123,10 +123,11 @@ int WindowRun::Close() {
     m_exchange.RequestQuit();
     // The program sees the quit at its next call into the host, within a millisecond of machine time.
     if (!m_exchange.AwaitOutcome(milliseconds(500))) {
-      std::cerr << "zefpilot: the program did not stop; leaving it\n";
+      std::cerr << "zefpilot: the window was closed but the program did not stop within half a second; "
+                   "leaving it and ending with status 1\n";
       m_program->Abandon();
       std::fflush(nullptr);
-      std::_Exit(0);
+      std::_Exit(1);
     }
     m_outcome = m_exchange.Outcome();
     m_outcome->status = 0;

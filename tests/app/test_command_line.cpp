@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "app/command_line.h"
 #include "tests/support/shell.h"
@@ -65,6 +67,30 @@ TEST_F(ZefPilot, TheFarewellRunWritesItsFiles) {
   EXPECT_EQ(trace.rfind("{\"t\":0.000000,\"op\":\"ClearScreen\",\"args\":[]}\n", 0), 0U);
   EXPECT_NE(trace.find("\"op\":\"InputNumber\",\"args\":[\"\",true],\"ret\":0}"), std::string::npos);
   EXPECT_NE(trace.find("\"op\":\"PrintLine\",\"args\":[\"Please play ZEF Pilot again!\"]"), std::string::npos);
+}
+
+TEST_F(ZefPilot, TheAudioRunsFromMachineTimeZeroToTheLastTone) {
+  // The sign-in's tunes, then half a minute of flight without a shot until the machine time runs out.
+  const Result r = Zef("--script " +
+                       Script("idle\ntext 1\nkey Enter\nidle\ntext Maverick\nkey Enter\nidle\ntext Red Five\n"
+                              "key Enter\n").string() +
+                       " --max-time 45 --out " + (m_dir / "out").string());
+  EXPECT_EQ(r.status, 4) << r.output;
+  const std::string trace = Read(m_dir / "out" / "trace.jsonl");
+  const std::size_t lastTone = trace.rfind("\"op\":\"PlayTone\"");
+  ASSERT_NE(lastTone, std::string::npos);
+  const double lastToneCalled = std::stod(trace.substr(trace.rfind("{\"t\":", lastTone) + 5));
+  EXPECT_GT(lastToneCalled, 1.0);
+  EXPECT_LT(lastToneCalled, 30.0);
+
+  std::ifstream in(m_dir / "out" / "audio.wav", std::ios::binary);
+  const std::vector<char> wav((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(wav.size(), 46U);
+  const double seconds = static_cast<double>(wav.size() - 44) / 2 / 48'000;
+  // The last tone sounds once the ones queued before it have played: a few of the tunes' short notes.
+  EXPECT_GT(seconds, lastToneCalled);
+  EXPECT_LT(seconds, lastToneCalled + 0.2);
+  EXPECT_TRUE(wav[wav.size() - 2] != 0 || wav[wav.size() - 1] != 0) << "the file ends in the tone, not in silence";
 }
 
 TEST_F(ZefPilot, SnapsAreWrittenAtTheirMoment) {

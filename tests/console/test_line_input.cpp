@@ -2,6 +2,8 @@
 // complaint that asks again.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "console/input_item.h"
 #include "support/headless_run.h"
 #include "support/screen_text.h"
@@ -12,6 +14,7 @@ namespace {
 using testing::HeadlessRun;
 using testing::TextAt;
 using Verdict = InputItemResult::Verdict;
+using namespace std::string_view_literals;
 
 TEST(NumberItems, AcceptedEntriesAndTheirValues) {
   struct Case {
@@ -34,7 +37,7 @@ TEST(NumberItems, AcceptedEntriesAndTheirValues) {
 
 TEST(NumberItems, RejectedEntries) {
   struct Case {
-    const char* typed;
+    std::string_view typed;
     Verdict verdict;
   };
   const Case cases[] = {
@@ -43,6 +46,7 @@ TEST(NumberItems, RejectedEntries) {
       {"&O8", Verdict::Rejected},       {"1x", Verdict::Rejected},     {"12!!", Verdict::Rejected},
       {"1e39", Verdict::Overflow},      {"1D400", Verdict::Overflow},  {"&H10000", Verdict::Overflow},
       {"40000%", Verdict::Overflow},    {"3e9&", Verdict::Overflow},
+      {"12\0" "5"sv, Verdict::Rejected},  // a NUL is no exponent mark: not 1.2E6
   };
   for (const Case& c : cases) EXPECT_EQ(ParseNumberItem(c.typed).verdict, c.verdict) << c.typed;
 }

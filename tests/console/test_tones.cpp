@@ -2,11 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 #include "console/speaker.h"
-#include "host/headless/outputs.h"
 #include "support/headless_run.h"
 
 namespace zef {
@@ -81,26 +78,6 @@ TEST(ToneQueue, FrequencyAndDurationFaults) {
     const int status = run.Run([&](Console& c) { c.PlayTone(k.frequency, k.duration); });
     EXPECT_EQ(status == 1, k.fault) << k.frequency << " Hz, " << k.duration << " ticks";
   }
-}
-
-TEST(AudioWav, OneSamplePerTwentyFourthOfAMillisecondOfTheRun) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "zef_test_audio.wav";
-  const std::vector<ToneSegment> tones = {{100'000, 127'462, 800}, {127'462, 154'924, 780}};
-  const Result<void> written = WriteAudioWav(tones, 500'000, path);
-  ASSERT_TRUE(written) << written.Error();
-  EXPECT_EQ(std::filesystem::file_size(path), 44U + 2 * 24'000);
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> data((std::istreambuf_iterator<char>(in)), {});
-  auto sample = [&](int n) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(data[44 + 2 * n]) |
-                                     (static_cast<unsigned char>(data[45 + 2 * n]) << 8));
-  };
-  EXPECT_EQ(sample(100), 0);  // silence before the first tone
-  EXPECT_NE(sample(4800 + 10), 0);
-  int changes = 0;  // 800 Hz for 27.46 ms: about 44 half periods
-  for (int n = 4801; n < 6118; ++n) changes += (sample(n) > 0) != (sample(n - 1) > 0);
-  EXPECT_NEAR(changes, 43, 1);
-  std::filesystem::remove(path);
 }
 
 TEST(RandomNumbers, WholeNumbersBelowThreeHundredCoverTheRange) {

@@ -51,7 +51,7 @@ void CheckScript(const Script& script, std::size_t lines) {
       case Kind::Idle: ZEF_FUZZ_CHECK(c.byteCount == 0); break;
       case Kind::Wait:
       case Kind::At: ZEF_FUZZ_CHECK(c.micros >= 0 && c.micros <= 1'000'000LL * 1'000'000); break;
-      case Kind::Speed: ZEF_FUZZ_CHECK(c.speed >= kMinSpeed && c.speed <= kMaxSpeed); break;
+      case Kind::Speed: ZEF_FUZZ_CHECK(c.byteCount == 0 && c.speed >= kMinSpeed && c.speed <= kMaxSpeed); break;
       case Kind::Snap: {
         ZEF_FUZZ_CHECK(c.snap < script.snapNames.size());
         const std::string& name = script.snapNames[c.snap];
@@ -73,6 +73,7 @@ bool SameCommands(const Script& a, const Script& b, int lineShift) {
     const ScriptCommand& x = a.commands[i];
     const ScriptCommand& y = b.commands[i];
     if (x.kind != y.kind || x.Bytes() != y.Bytes() || x.key != y.key || x.micros != y.micros || x.snap != y.snap ||
+        x.speed != y.speed ||
         x.line + lineShift != y.line) {
       return false;
     }

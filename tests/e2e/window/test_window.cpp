@@ -216,6 +216,14 @@ TEST_F(WindowTest, ClosingTheWindowWhileTheProgramDrawsEndsAtOnceWithStatusZero)
   EXPECT_LT(std::chrono::steady_clock::now() - closed, seconds(1));
 }
 
+TEST_F(WindowTest, AProgramThatDoesNotStopWhenTheWindowClosesEndsWithStatusOne) {
+  auto probe = Start({Probe(), "hang"});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
+  EXPECT_EQ(probe->Wait(seconds(2)), 1) << probe->Stderr();
+  EXPECT_NE(probe->Stderr().find("the program did not stop"), std::string::npos) << probe->Stderr();
+}
+
 TEST_F(WindowTest, SigtermEndsTheProgramCleanly) {
   auto zefpilot = Start({Binary()});
   ASSERT_TRUE(m_window);

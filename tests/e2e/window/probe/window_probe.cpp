@@ -1,7 +1,9 @@
 // Small programs on the real window host, for the tests that need something the game does not do on
-// its own or not at a known moment: `zef_window_probe tones|draw [zefpilot options]`.
+// its own or not at a known moment: `zef_window_probe tones|draw|hang [zefpilot options]`.
 #include <iostream>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -28,11 +30,16 @@ void DrawForever(zef::Console& console) {
   }
 }
 
+// Never calls into the host again, as a program caught in an endless computation: a quit cannot reach it.
+void Hang(zef::Console&) {
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: zef_window_probe tones|draw [zefpilot options]\n";
+    std::cerr << "usage: zef_window_probe tones|draw|hang [zefpilot options]\n";
     return 2;
   }
   const std::string mode = argv[1];
@@ -43,6 +50,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "tones") return zef::RunWindow(*line, PlayLaserTones);
   if (mode == "draw") return zef::RunWindow(*line, DrawForever);
+  if (mode == "hang") return zef::RunWindow(*line, Hang);
   std::cerr << "zef_window_probe: no such probe: " << mode << "\n";
   return 2;
 }
