@@ -11,7 +11,7 @@
 #include "support/headless_run.h"
 #include "support/trace_ops.h"
 
-namespace zef::flighttest {
+namespace zef::testing {
 
 using testing::CallsOf;
 using TracedCall = testing::TracedOp;
@@ -43,4 +43,4 @@ struct Field {
   FlightState flight{pilot.Score, pilot.PilotName};
 };
 
-}  // namespace zef::flighttest
+}  // namespace zef::testing

@@ -9,9 +9,9 @@
 namespace zef {
 namespace {
 
-using flighttest::CallsOf;
-using flighttest::Field;
-using flighttest::Trace;
+using testing::CallsOf;
+using testing::Field;
+using testing::Trace;
 
 // The draw whose product with n rounds down to `whole`.
 float DrawFor(int whole, int n) { return (static_cast<float>(whole) + 0.5f) / static_cast<float>(n); }

@@ -10,9 +10,9 @@
 namespace zef {
 namespace {
 
-using flighttest::Field;
-using flighttest::Trace;
-using flighttest::TracedCall;
+using testing::Field;
+using testing::Trace;
+using testing::TracedCall;
 
 constexpr char kDeathLine[] = "           Y O U   D I E!";
 

@@ -7,10 +7,10 @@
 namespace zef {
 namespace {
 
-using flighttest::CallsOf;
-using flighttest::CrashRan;
-using flighttest::Field;
-using flighttest::Trace;
+using testing::CallsOf;
+using testing::CrashRan;
+using testing::Field;
+using testing::Trace;
 
 // Far above every fighter below.
 constexpr Ship kFarAsteroid{160, 7, 4};

@@ -10,7 +10,7 @@
 namespace zef {
 namespace {
 
-using flighttest::Field;
+using testing::Field;
 using MoveFn = void (*)(Console&, Ship&, const std::string&, float);
 
 // The field as a move should leave it: the status line, then the fighter alone at `at`.

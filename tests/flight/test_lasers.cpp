@@ -13,10 +13,10 @@
 namespace zef {
 namespace {
 
-using flighttest::CallsOf;
-using flighttest::Field;
-using flighttest::Trace;
-using flighttest::TracedCall;
+using testing::CallsOf;
+using testing::Field;
+using testing::Trace;
+using testing::TracedCall;
 using testing::TextAt;
 
 constexpr int kBoltColour = 2;

@@ -12,10 +12,10 @@
 namespace zef {
 namespace {
 
-using flighttest::CrashRan;
-using flighttest::Field;
-using flighttest::Trace;
-using flighttest::TracedCall;
+using testing::CrashRan;
+using testing::Field;
+using testing::Trace;
+using testing::TracedCall;
 
 constexpr Micros kNoon = 12LL * 3600 * 1'000'000;
 

@@ -10,9 +10,9 @@
 namespace zef {
 namespace {
 
-using flighttest::CallsOf;
-using flighttest::Field;
-using flighttest::Trace;
+using testing::CallsOf;
+using testing::Field;
+using testing::Trace;
 using testing::ColourAt;
 using testing::HeadlessRun;
 using testing::TextAt;

@@ -7,10 +7,10 @@
 namespace zef {
 namespace {
 
-using flighttest::CallsOf;
-using flighttest::CrashRan;
-using flighttest::Trace;
-using flighttest::TracedCall;
+using testing::CallsOf;
+using testing::CrashRan;
+using testing::Trace;
+using testing::TracedCall;
 
 // Sign in, climb to row 37 where most asteroids are placed, fire a few shots, and wait there for one
 // to land on the fighter. A space every few seconds fires again meanwhile, ends the crash's flashing
