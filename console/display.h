@@ -21,16 +21,16 @@ class Display {
  public:
   Display();
 
-  const Screen& screen() const { return m_screen; }
+  const Screen& Picture() const { return m_screen; }
   // The pixels, for the drawing primitives.
-  Screen& canvas() {
+  Screen& Canvas() {
     ++m_version;
     return m_screen;
   }
   // Grows with every change to what the monitor shows.
-  std::uint64_t version() const { return m_version; }
-  ScreenMode mode() const { return m_screen.mode; }
-  const ModeGeometry& geometry() const { return m_geometry; }
+  std::uint64_t Version() const { return m_version; }
+  ScreenMode Mode() const { return m_screen.mode; }
+  const ModeGeometry& Geometry() const { return m_geometry; }
   bool IsGraphics() const { return m_screen.mode != ScreenMode::Text80x25; }
 
   // A real switch of mode: every pixel 0 (or every cell blank), the default palette, text colour 15,
@@ -56,8 +56,8 @@ class Display {
   void SetTextAttribute(int foreground, int background, bool blink);  // the text mode
   void SetBorder(int colour);
   void SetTextColour(int colour);  // the graphics modes: text and default drawing colour
-  std::uint8_t attribute() const { return m_attribute; }
-  int textColour() const { return m_textColour; }
+  std::uint8_t TextAttribute() const { return m_attribute; }
+  int TextColour() const { return m_textColour; }
 
   // --- Writing ---
   // One character at the cursor in the current colours; a pending wrap moves to the next row first.

@@ -64,7 +64,7 @@ std::int64_t RunTurtle(Display& display, std::string_view commands) {
     switch (*letter) {
       case 'C': {
         const int colour = reader.Number();
-        Require(colour <= display.geometry().maxColour);
+        Require(colour <= display.Geometry().maxColour);
         display.turtleColour = colour;
         continue;
       }
@@ -90,7 +90,7 @@ std::int64_t RunTurtle(Display& display, std::string_view commands) {
     const Point from = display.lastPoint;
     const Point to{LimitPosition(from.x + dx * distance), LimitPosition(from.y + dy * distance)};
     if (!blind) {
-      visited += PlotLine(display.canvas(), from, to, static_cast<std::uint8_t>(display.turtleColour));
+      visited += PlotLine(display.Canvas(), from, to, static_cast<std::uint8_t>(display.turtleColour));
     }
     display.lastPoint = to;
     blind = false;

@@ -21,7 +21,7 @@ Display GraphicsDisplay(ScreenMode mode = ScreenMode::Graphics320x200) {
 
 // The pixels of a line drawn on a blank screen of the display's mode.
 Screen LineOnBlank(const Display& display, Point from, Point to, std::uint8_t colour) {
-  Screen screen = test::BlankScreen(display.mode());
+  Screen screen = test::BlankScreen(display.Mode());
   PlotLine(screen, from, to, colour);
   return screen;
 }
@@ -32,7 +32,7 @@ TEST(RunTurtle, BlindMoveThenScaledLine) {
   EXPECT_EQ(display.lastPoint, (Point{220, 120}));
   EXPECT_EQ(display.turtleScale, 8);
   EXPECT_EQ(display.turtleColour, kYellow);
-  EXPECT_EQ(display.screen().pixels, LineOnBlank(display, {220, 100}, {220, 120}, kYellow).pixels);
+  EXPECT_EQ(display.Picture().pixels, LineOnBlank(display, {220, 100}, {220, 120}, kYellow).pixels);
 }
 
 TEST(RunTurtle, LineRunningOffTheScreenDrawsItsVisiblePart) {
@@ -40,11 +40,11 @@ TEST(RunTurtle, LineRunningOffTheScreenDrawsItsVisiblePart) {
   display.turtleScale = 20;
   RunTurtle(display, "c14bl30");
   EXPECT_EQ(display.lastPoint, (Point{10, 100}));
-  EXPECT_EQ(CountPixels(display.screen(), 0), 320 * 200);
+  EXPECT_EQ(CountPixels(display.Picture(), 0), 320 * 200);
   RunTurtle(display, "l20");
   EXPECT_EQ(display.lastPoint, (Point{-90, 100}));
-  EXPECT_EQ(CountPixels(display.screen(), kYellow), 11);
-  for (int x = 0; x <= 10; ++x) EXPECT_EQ(display.screen().PixelAt(x, 100), kYellow) << x;
+  EXPECT_EQ(CountPixels(display.Picture(), kYellow), 11);
+  for (int x = 0; x <= 10; ++x) EXPECT_EQ(display.Picture().PixelAt(x, 100), kYellow) << x;
 }
 
 TEST(RunTurtle, DistanceIsNumberTimesScaleOverFourWithTheFractionDropped) {
@@ -62,7 +62,7 @@ TEST(RunTurtle, DistanceIsNumberTimesScaleOverFourWithTheFractionDropped) {
     display.turtleScale = c.scale;
     RunTurtle(display, c.commands);
     EXPECT_EQ(display.lastPoint, c.to);
-    EXPECT_EQ(display.screen().pixels, LineOnBlank(display, {160, 100}, c.to, 15).pixels);
+    EXPECT_EQ(display.Picture().pixels, LineOnBlank(display, {160, 100}, c.to, 15).pixels);
   }
 }
 
@@ -72,8 +72,8 @@ TEST(RunTurtle, LettersInEitherCaseWithBlanksAndTabs) {
   Display spaced = GraphicsDisplay();
   RunTurtle(spaced, " C 14\t R\t3  d 2 B L 4 U\t 1 ");
   EXPECT_EQ(spaced.lastPoint, plain.lastPoint);
-  EXPECT_EQ(spaced.screen().pixels, plain.screen().pixels);
-  EXPECT_EQ(CountPixels(plain.screen(), kYellow), 8);
+  EXPECT_EQ(spaced.Picture().pixels, plain.Picture().pixels);
+  EXPECT_EQ(CountPixels(plain.Picture(), kYellow), 8);
 }
 
 TEST(RunTurtle, MissingNumbersMeanOne) {
@@ -87,7 +87,7 @@ TEST(RunTurtle, MissingNumbersMeanOne) {
 TEST(RunTurtle, BlindPrefixCoversOnlyTheNextMove) {
   Display display = GraphicsDisplay();
   RunTurtle(display, "c14 br5 r5");
-  EXPECT_EQ(display.screen().pixels, LineOnBlank(display, {165, 100}, {170, 100}, kYellow).pixels);
+  EXPECT_EQ(display.Picture().pixels, LineOnBlank(display, {165, 100}, {170, 100}, kYellow).pixels);
 }
 
 TEST(RunTurtle, PositionsStopAtTheLimitsOfAWord) {
@@ -129,7 +129,7 @@ TEST(RunTurtle, MovesBeforeAFaultAreKept) {
   Display display = GraphicsDisplay();
   EXPECT_THROW(RunTurtle(display, "c14r5q"), IllegalFunctionCall);
   EXPECT_EQ(display.lastPoint, (Point{165, 100}));
-  EXPECT_EQ(display.screen().pixels, LineOnBlank(display, {160, 100}, {165, 100}, kYellow).pixels);
+  EXPECT_EQ(display.Picture().pixels, LineOnBlank(display, {160, 100}, {165, 100}, kYellow).pixels);
 }
 
 }  // namespace
