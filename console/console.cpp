@@ -254,10 +254,11 @@ void Console::EndProgram() {
 void Console::DrawLine(float x1, float y1, float x2, float y2, int colour) {
   Run(Op::DrawLine, [&] {
     Require(m_display.IsGraphics() && colour >= 0 && colour <= m_display.Geometry().maxColour);
+    const Point from{Coordinate(x1), Coordinate(y1)};
     const Point to{Coordinate(x2), Coordinate(y2)};
-    const std::int64_t pixels =
-        PlotLine(m_display.Canvas(), {Coordinate(x1), Coordinate(y1)}, to, static_cast<std::uint8_t>(colour));
-    m_display.lastPoint = to;
+    const std::int64_t pixels = m_display.Draw(
+        [&](Surface& canvas) { return PlotLine(canvas, from, to, static_cast<std::uint8_t>(colour)); });
+    m_display.Graphics().lastPoint = to;
     Spend(pixels * m_costs.pixel);
   }, x1, y1, x2, y2, colour);
 }
@@ -268,9 +269,11 @@ void Console::DrawCircle(float x, float y, float radius, int colour) {
     Require(radius >= 0.0f && radius <= 32767.0f);
     const Point centre{Coordinate(x), Coordinate(y)};
     const int aspect = m_display.Mode() == ScreenMode::Graphics320x200 ? 213 : 256;
-    const std::int64_t pixels = PlotCircle(m_display.Canvas(), centre, static_cast<int>(RoundHalfEven(radius)),
-                                           aspect, static_cast<std::uint8_t>(colour));
-    m_display.lastPoint = centre;
+    const int pixelRadius = static_cast<int>(RoundHalfEven(radius));
+    const std::int64_t pixels = m_display.Draw([&](Surface& canvas) {
+      return PlotCircle(canvas, centre, pixelRadius, aspect, static_cast<std::uint8_t>(colour));
+    });
+    m_display.Graphics().lastPoint = centre;
     Spend(pixels * m_costs.pixel);
   }, x, y, radius, colour);
 }
@@ -280,9 +283,10 @@ void Console::FloodFill(float x, float y, int paint, int border) {
     const int highest = m_display.Geometry().maxColour;
     Require(m_display.IsGraphics() && paint >= 0 && paint <= highest && border >= 0 && border <= highest);
     const Point seed{Coordinate(x), Coordinate(y)};
-    const std::int64_t pixels = m_fill.Fill(m_display.Canvas(), seed, static_cast<std::uint8_t>(paint),
-                                            static_cast<std::uint8_t>(border));
-    m_display.lastPoint = seed;
+    const std::int64_t pixels = m_display.Draw([&](Surface& canvas) {
+      return m_fill.Fill(canvas, seed, static_cast<std::uint8_t>(paint), static_cast<std::uint8_t>(border));
+    });
+    m_display.Graphics().lastPoint = seed;
     Spend(pixels * m_costs.pixel);
   }, x, y, paint, border);
 }
@@ -290,7 +294,10 @@ void Console::FloodFill(float x, float y, int paint, int border) {
 void Console::DrawTurtle(std::string_view commands) {
   Run(Op::DrawTurtle, [&] {
     Require(m_display.IsGraphics());
-    Spend(RunTurtle(m_display, commands) * m_costs.pixel);
+    const int highest = m_display.Geometry().maxColour;
+    const std::int64_t pixels = m_display.Draw(
+        [&](Surface& canvas) { return RunTurtle(canvas, m_display.Graphics(), highest, commands); });
+    Spend(pixels * m_costs.pixel);
   }, commands);
 }
 

@@ -20,7 +20,7 @@ void Display::SwitchMode(ScreenMode mode) {
   m_screen.palette = DefaultPalette();
   m_screen.border = 0;
   m_textColour = 15;
-  turtleColour = 15;
+  m_graphics.turtleColour = 15;
   if (IsGraphics()) {
     m_screen.cells.clear();
     m_screen.width = m_geometry.width;
@@ -51,8 +51,8 @@ void Display::Clear() {
 }
 
 void Display::ResetGraphicsState() {
-  lastPoint = {m_geometry.width / 2, m_geometry.height / 2};
-  turtleScale.reset();
+  m_graphics.lastPoint = {m_geometry.width / 2, m_geometry.height / 2};
+  m_graphics.turtleScale.reset();
 }
 
 void Display::Locate(int row, int column) {
@@ -95,7 +95,7 @@ void Display::SetBorder(int colour) {
 
 void Display::SetTextColour(int colour) {
   m_textColour = colour;
-  turtleColour = colour;
+  m_graphics.turtleColour = colour;
   UpdateCursor();
 }
 

@@ -1,19 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
+#include "console/drawing.h"
 #include "console/screen.h"
 #include "console/screen_mode.h"
+#include "console/surface.h"
 
 namespace zef {
-
-struct Point {
-  int x = 0;
-  int y = 0;
-  bool operator==(const Point&) const = default;
-};
 
 // The VGA as the program drives it: the current mode's text grid and cursor over the text cells or the
 // pixels, the colours, and the graphics state that drawing leaves behind.
@@ -22,12 +17,7 @@ class Display {
   Display();
 
   const Screen& Picture() const { return m_screen; }
-  // The pixels, for the drawing primitives.
-  Screen& Canvas() {
-    ++m_version;
-    return m_screen;
-  }
-  // Grows with every change to what the monitor shows.
+  // Grows with every change to what the monitor shows; drawing that changes no pixel leaves it alone.
   std::uint64_t Version() const { return m_version; }
   ScreenMode Mode() const { return m_screen.mode; }
   const ModeGeometry& Geometry() const { return m_geometry; }
@@ -72,10 +62,14 @@ class Display {
   // How many times the scrolling area has moved up so far.
   std::uint64_t Scrolls() const { return m_scrolls; }
 
-  // --- Graphics state ---
-  Point lastPoint;
-  std::optional<int> turtleScale;  // 1-255, or none
-  int turtleColour = 15;
+  // --- Drawing (the graphics modes) ---
+  // Runs drawing(surface) on the pixels and returns what it returns. What the monitor shows moves on
+  // only if the drawing changed a pixel, also when it ends in a fault.
+  template <class Drawing>
+  auto Draw(Drawing&& drawing);
+  // LastPoint and the turtle's pen.
+  const GraphicsState& Graphics() const { return m_graphics; }
+  GraphicsState& Graphics() { return m_graphics; }
 
   // Work done on the screen since the last call, for the cost of the operation.
   struct Work {
@@ -105,7 +99,21 @@ class Display {
   int m_textColour = 15;
   std::uint64_t m_scrolls = 0;
   std::uint64_t m_version = 0;
+  GraphicsState m_graphics;
   Work m_work;
 };
+
+template <class Drawing>
+auto Display::Draw(Drawing&& drawing) {
+  Surface surface(m_screen.pixels, m_screen.width, m_screen.height);
+  struct VersionOnChange {
+    const Surface& surface;
+    std::uint64_t& version;
+    ~VersionOnChange() {
+      if (surface.Changed()) ++version;
+    }
+  } const onChange{surface, m_version};
+  return drawing(surface);
+}
 
 }  // namespace zef

@@ -19,19 +19,19 @@ struct Span {
 // by scanning left. It counts every pixel it looks at, which is what the fill costs.
 class RowPainter {
  public:
-  RowPainter(Screen& screen, std::uint8_t paint, std::uint8_t border)
-      : m_screen(screen), m_paint(paint), m_border(border) {}
+  RowPainter(Surface& surface, std::uint8_t paint, std::uint8_t border)
+      : m_surface(surface), m_paint(paint), m_border(border) {}
 
   // Looks at no more than `budget` pixels from `column`, passing over border pixels; the first other
   // pixel starts a run painted up to the next border pixel or the right edge.
   std::optional<Span> ScanRight(int row, int column, int budget) {
     int x = column;
-    for (; budget > 0 && x < m_screen.width; ++x, --budget) {
+    for (; budget > 0 && x < m_surface.Width(); ++x, --budget) {
       if (!IsBorder(x, row)) break;
     }
-    if (budget <= 0 || x >= m_screen.width) return std::nullopt;
+    if (budget <= 0 || x >= m_surface.Width()) return std::nullopt;
     Span run{x, 0, Paint(x, row)};
-    for (++x; x < m_screen.width && !IsBorder(x, row); ++x) run.changed |= Paint(x, row);
+    for (++x; x < m_surface.Width() && !IsBorder(x, row); ++x) run.changed |= Paint(x, row);
     run.length = x - run.left;
     return run;
   }
@@ -52,16 +52,15 @@ class RowPainter {
  private:
   bool IsBorder(int x, int y) {
     ++m_examined;
-    return m_screen.PixelAt(x, y) == m_border;
+    return m_surface.Row(y)[static_cast<std::size_t>(x)] == m_border;
   }
   bool Paint(int x, int y) {
-    std::uint8_t& pixel = m_screen.PixelAt(x, y);
-    const bool changed = pixel != m_paint;
-    pixel = m_paint;
+    const bool changed = m_surface.Row(y)[static_cast<std::size_t>(x)] != m_paint;
+    m_surface.Plot(x, y, m_paint);
     return changed;
   }
 
-  Screen& m_screen;
+  Surface& m_surface;
   std::uint8_t m_paint;
   std::uint8_t m_border;
   std::int64_t m_examined = 0;
@@ -75,12 +74,12 @@ constexpr std::size_t kQueueReserve = 4096;
 // Scan-line fill with a first-in-first-out queue of row segments. A row spreads to its neighbours
 // only where painting changed a pixel, the seed's own row excepted, so a fill of an area that already
 // has the paint colour stops after one row each way.
-std::int64_t AreaFill::Fill(Screen& screen, Point seed, std::uint8_t paint, std::uint8_t border) {
-  if (seed.x < 0 || seed.x >= screen.width || seed.y < 0 || seed.y >= screen.height) return 0;
+std::int64_t AreaFill::Fill(Surface& surface, Point seed, std::uint8_t paint, std::uint8_t border) {
+  if (!surface.Contains(seed.x, seed.y)) return 0;
   if (m_queue.capacity() < kQueueReserve) m_queue.reserve(kQueueReserve);
   m_queue.clear();
   std::size_t front = 0;
-  RowPainter painter(screen, paint, border);
+  RowPainter painter(surface, paint, border);
 
   // A budget of one: a seed on a border pixel finds no run and paints nothing.
   const std::optional<Span> seedRun = painter.ScanRight(seed.y, seed.x, 1);
@@ -93,7 +92,7 @@ std::int64_t AreaFill::Fill(Screen& screen, Point seed, std::uint8_t paint, std:
   };
   const auto process = [&](const Item item) {
     const int row = item.row + item.direction;
-    if (row < 0 || row >= screen.height) return;
+    if (row < 0 || row >= surface.Height()) return;
     std::optional<Span> run = painter.ScanRight(row, item.left, item.length);
     if (!run) return;
     const Span left = painter.ScanLeft(row, run->left);
@@ -110,7 +109,7 @@ std::int64_t AreaFill::Fill(Screen& screen, Point seed, std::uint8_t paint, std:
       }
       if (m >= -1) return;
       // The run overhangs the item by two or more columns: look back at the row it came from there.
-      const bool atRightEdge = run->Last() == screen.width - 1;
+      const bool atRightEdge = run->Last() == surface.Width() - 1;
       push(row, atRightEdge ? itemEnd : itemEnd + 1, -m - 1, -item.direction);
       return;
     }

@@ -17,10 +17,11 @@ namespace {
 
 void CheckState(const Display& display) {
   const int highest = display.Geometry().maxColour;
-  ZEF_FUZZ_CHECK(display.lastPoint.x >= -32768 && display.lastPoint.x <= 32767);
-  ZEF_FUZZ_CHECK(display.lastPoint.y >= -32768 && display.lastPoint.y <= 32767);
-  ZEF_FUZZ_CHECK(!display.turtleScale || (*display.turtleScale >= 1 && *display.turtleScale <= 255));
-  ZEF_FUZZ_CHECK(display.turtleColour >= 0 && display.turtleColour <= highest);
+  ZEF_FUZZ_CHECK(display.Graphics().lastPoint.x >= -32768 && display.Graphics().lastPoint.x <= 32767);
+  ZEF_FUZZ_CHECK(display.Graphics().lastPoint.y >= -32768 && display.Graphics().lastPoint.y <= 32767);
+  ZEF_FUZZ_CHECK(!display.Graphics().turtleScale ||
+                 (*display.Graphics().turtleScale >= 1 && *display.Graphics().turtleScale <= 255));
+  ZEF_FUZZ_CHECK(display.Graphics().turtleColour >= 0 && display.Graphics().turtleColour <= highest);
 }
 
 std::int16_t Int16(Bytes& in) {
