@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/font.h"
-
 namespace zef {
 
-Display::Display() : m_geometry(GeometryOf(ScreenMode::Text80x25)) {
+Display::Display() : m_geometry(GeometryOf(ScreenMode::Text80x25)), m_font(&FontOf(ScreenMode::Text80x25)) {
   m_screen.mode = ScreenMode::Text80x25;
   m_screen.cells.assign(80 * 25, Cell{});
   m_screen.palette = DefaultPalette();
@@ -17,6 +15,7 @@ Display::Display() : m_geometry(GeometryOf(ScreenMode::Text80x25)) {
 void Display::SwitchMode(ScreenMode mode) {
   m_screen.mode = mode;
   m_geometry = GeometryOf(mode);
+  m_font = &FontOf(mode);
   m_screen.palette = DefaultPalette();
   m_screen.border = 0;
   m_textColour = 15;
@@ -133,7 +132,7 @@ void Display::NewLine() {
 void Display::ScrollUp() {
   const int bottom = m_geometry.rows - 1;
   if (IsGraphics()) {
-    const std::size_t rowBytes = static_cast<std::size_t>(m_geometry.width * m_geometry.cellHeight);
+    const std::size_t rowBytes = CellRowBytes();
     std::uint8_t* top = m_screen.pixels.data();
     std::memmove(top, top + rowBytes, rowBytes * static_cast<std::size_t>(bottom - 1));
     m_work.blockBytes += static_cast<std::int64_t>(rowBytes) * bottom;
@@ -148,7 +147,7 @@ void Display::ScrollUp() {
 
 void Display::BlankRow(int row) {
   if (IsGraphics()) {
-    const std::size_t rowBytes = static_cast<std::size_t>(m_geometry.width * m_geometry.cellHeight);
+    const std::size_t rowBytes = CellRowBytes();
     auto first = m_screen.pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(row - 1));
     std::fill(first, first + static_cast<std::ptrdiff_t>(rowBytes), 0);
     m_work.blockBytes += static_cast<std::int64_t>(rowBytes);
@@ -164,15 +163,19 @@ void Display::PutGlyph(int row, int column, std::uint8_t character) {
     return;
   }
   // The whole cell is repainted: the glyph in the text colour, the rest in colour 0.
-  const int x0 = 8 * (column - 1);
-  const int y0 = m_geometry.cellHeight * (row - 1);
+  const int width = m_font->Width();
+  const int height = m_font->Height();
+  const int x0 = width * (column - 1);
+  const int y0 = height * (row - 1);
   const auto colour = static_cast<std::uint8_t>(m_textColour);
-  for (int dy = 0; dy < m_geometry.cellHeight; ++dy) {
-    const std::uint8_t bits = m_geometry.cellHeight == 8 ? font::k8x8[character][static_cast<std::size_t>(dy)]
-                                                         : font::k8x16[character][static_cast<std::size_t>(dy)];
+  for (int dy = 0; dy < height; ++dy) {
     std::uint8_t* line = &m_screen.PixelAt(x0, y0 + dy);
-    for (int dx = 0; dx < 8; ++dx) line[dx] = (bits & (0x80 >> dx)) ? colour : 0;
+    for (int dx = 0; dx < width; ++dx) line[dx] = m_font->Lit(character, dx, dy) ? colour : 0;
   }
+}
+
+std::size_t Display::CellRowBytes() const {
+  return static_cast<std::size_t>(m_geometry.width) * static_cast<std::size_t>(m_font->Height());
 }
 
 void Display::UpdateCursor() {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/drawing.h"
+#include "console/font.h"
 #include "console/screen.h"
 #include "console/screen_mode.h"
 #include "console/surface.h"
@@ -89,8 +90,12 @@ class Display {
   void PutGlyph(int row, int column, std::uint8_t character);
   void UpdateCursor();
 
+  // The pixels of a text row in a graphics mode.
+  std::size_t CellRowBytes() const;
+
   Screen m_screen;
   ModeGeometry m_geometry;
+  const BitmapFont* m_font;
   int m_row = 1;
   int m_column = 1;
   bool m_cursorVisible = false;

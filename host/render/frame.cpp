@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "console/font.h"
-#include "console/screen_mode.h"
 
 namespace zef {
 
@@ -12,8 +11,6 @@ namespace {
 
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
-constexpr int kCellWidth = 9;
-constexpr int kCellHeight = 16;
 
 using Rgb8 = std::array<std::uint8_t, 3>;
 
@@ -35,7 +32,10 @@ void Resize(RgbImage& image, int width, int height) {
 
 // The VGA's text mode: each cell is the 9 x 16 glyph in its foreground colour over its background.
 void RenderText(const Screen& screen, const RenderOptions& options, RgbImage& image) {
-  Resize(image, kTextColumns * kCellWidth, kTextRows * kCellHeight);
+  const BitmapFont& font = FontOf(ScreenMode::Text80x25);
+  const int cellWidth = font.Width();
+  const int cellHeight = font.Height();
+  Resize(image, kTextColumns * cellWidth, kTextRows * cellHeight);
   std::array<Rgb8, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Shown(screen.palette[i]);
 
@@ -54,13 +54,11 @@ void RenderText(const Screen& screen, const RenderOptions& options, RgbImage& im
       // In the blink's off phase a blinking cell shows only its background.
       const bool glyphShown = !Attribute::Blink(cell.attribute) || options.blinkVisible;
       const bool cursorHere = cursorLit && row == screen.cursorRow - 1 && column == screen.cursorColumn - 1;
-      const auto& glyph = font::k9x16[cell.character];
-      for (int y = 0; y < kCellHeight; ++y) {
-        const unsigned bits = glyphShown ? glyph[static_cast<std::size_t>(y)] : 0u;
+      for (int y = 0; y < cellHeight; ++y) {
         const bool cursorLine = cursorHere && y >= cursorTop;
-        for (int x = 0; x < kCellWidth; ++x) {
-          const bool lit = cursorLine || ((bits >> (kCellWidth - 1 - x)) & 1u) != 0;
-          Put(image, column * kCellWidth + x, row * kCellHeight + y, lit ? foreground : background);
+        for (int x = 0; x < cellWidth; ++x) {
+          const bool lit = cursorLine || (glyphShown && font.Lit(cell.character, x, y));
+          Put(image, column * cellWidth + x, row * cellHeight + y, lit ? foreground : background);
         }
       }
     }
@@ -86,15 +84,15 @@ void RenderGraphics(const Screen& screen, const RenderOptions& options, RgbImage
   }
 
   if (!screen.cursorShown || !options.cursorVisible) return;
-  const ModeGeometry geometry = GeometryOf(screen.mode);
-  const int cellHeight = geometry.cellHeight;
+  const BitmapFont& font = FontOf(screen.mode);
+  const int cellHeight = font.Height();
   // An 8 x 8 cell has room for one underline scan line, an 8 x 16 cell for two.
   const int underlineTop = cellHeight == 8 ? 7 : 14;
-  const int left = (screen.cursorColumn - 1) * 8;
+  const int left = (screen.cursorColumn - 1) * font.Width();
   const int top = (screen.cursorRow - 1) * cellHeight;
   const Rgb8& colour = colours[screen.cursorColour];
   for (int y = top + underlineTop; y < top + cellHeight; ++y) {
-    for (int x = left; x < left + 8; ++x) {
+    for (int x = left; x < left + font.Width(); ++x) {
       if (x >= 0 && x < image.width && y >= 0 && y < image.height) Put(image, x, y, colour);
     }
   }
