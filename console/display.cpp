@@ -163,15 +163,10 @@ void Display::PutGlyph(int row, int column, std::uint8_t character) {
     return;
   }
   // The whole cell is repainted: the glyph in the text colour, the rest in colour 0.
-  const int width = m_font->Width();
-  const int height = m_font->Height();
-  const int x0 = width * (column - 1);
-  const int y0 = height * (row - 1);
-  const auto colour = static_cast<std::uint8_t>(m_textColour);
-  for (int dy = 0; dy < height; ++dy) {
-    std::uint8_t* line = &m_screen.PixelAt(x0, y0 + dy);
-    for (int dx = 0; dx < width; ++dx) line[dx] = m_font->Lit(character, dx, dy) ? colour : 0;
-  }
+  const std::size_t topLeft = static_cast<std::size_t>(m_font->Height() * (row - 1) * m_screen.width +
+                                                       m_font->Width() * (column - 1));
+  m_font->Glyph(character).Paint(static_cast<std::uint8_t>(m_textColour), std::span(m_screen.pixels).subspan(topLeft),
+                                 static_cast<std::size_t>(m_screen.width));
 }
 
 std::size_t Display::CellRowBytes() const {

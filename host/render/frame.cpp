@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
+constexpr const BitmapFont& kTextFont = FontOf(ScreenMode::Text80x25);
+constexpr int kCellWidth = kTextFont.Width();
+constexpr int kCellHeight = kTextFont.Height();
 
 using Rgb8 = std::array<std::uint8_t, 3>;
 
@@ -32,10 +35,7 @@ void Resize(RgbImage& image, int width, int height) {
 
 // The VGA's text mode: each cell is the 9 x 16 glyph in its foreground colour over its background.
 void RenderText(const Screen& screen, const RenderOptions& options, RgbImage& image) {
-  const BitmapFont& font = FontOf(ScreenMode::Text80x25);
-  const int cellWidth = font.Width();
-  const int cellHeight = font.Height();
-  Resize(image, kTextColumns * cellWidth, kTextRows * cellHeight);
+  Resize(image, kTextColumns * kCellWidth, kTextRows * kCellHeight);
   std::array<Rgb8, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Shown(screen.palette[i]);
 
@@ -54,11 +54,12 @@ void RenderText(const Screen& screen, const RenderOptions& options, RgbImage& im
       // In the blink's off phase a blinking cell shows only its background.
       const bool glyphShown = !Attribute::Blink(cell.attribute) || options.blinkVisible;
       const bool cursorHere = cursorLit && row == screen.cursorRow - 1 && column == screen.cursorColumn - 1;
-      for (int y = 0; y < cellHeight; ++y) {
+      const GlyphRows glyph = kTextFont.Glyph(cell.character);
+      for (int y = 0; y < kCellHeight; ++y) {
         const bool cursorLine = cursorHere && y >= cursorTop;
-        for (int x = 0; x < cellWidth; ++x) {
-          const bool lit = cursorLine || (glyphShown && font.Lit(cell.character, x, y));
-          Put(image, column * cellWidth + x, row * cellHeight + y, lit ? foreground : background);
+        for (int x = 0; x < kCellWidth; ++x) {
+          const bool lit = cursorLine || (glyphShown && glyph.Lit(x, y));
+          Put(image, column * kCellWidth + x, row * kCellHeight + y, lit ? foreground : background);
         }
       }
     }

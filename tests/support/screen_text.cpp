@@ -35,7 +35,7 @@ char ReadCell(const Screen& screen, int row, int column) {
   if (!CellBits(screen, row, column, rows, colour)) return '?';
   const BitmapFont& font = FontOf(screen.mode);
   for (int c = 32; c < 256; ++c) {
-    const std::span<const std::uint16_t> glyph = font.Glyph(static_cast<std::uint8_t>(c));
+    const std::span<const std::uint16_t> glyph = font.Glyph(static_cast<std::uint8_t>(c)).Rows();
     if (std::equal(glyph.begin(), glyph.end(), rows)) return static_cast<char>(c);
   }
   return '?';
