@@ -33,8 +33,9 @@ class Surface {
   void Plot(int x, int y, std::uint8_t colour) {
     if (!Contains(x, y)) return;
     std::uint8_t& pixel = m_pixels[Offset(x, y)];
-    m_changed |= pixel != colour;
+    if (pixel == colour) return;
     pixel = colour;
+    m_changed = true;
   }
   // Sets the pixels of row `y` from `left` to `right`, both included, as far as they lie on the
   // surface, in one write. Returns whether a pixel changed.
