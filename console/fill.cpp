@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 
 #include "console/drawing.h"
+#include "console/row_search.h"
 
 namespace zef {
 
@@ -16,7 +19,10 @@ struct Span {
 };
 
 // The PC's paint routine works one pixel row at a time: runs are found by scanning right, left parts
-// by scanning left. It counts every pixel it looks at, which is what the fill costs.
+// by scanning left, and it counts every pixel it looks at, which is what the fill costs. The PC looks
+// at the pixels one by one; here each stretch is found by one search along the row and painted in one
+// write, and the count is worked out from where the search stopped: every pixel up to the one that
+// ended the stretch, that one included, but not the edge of the screen.
 class RowPainter {
  public:
   RowPainter(Surface& surface, std::uint8_t paint, std::uint8_t border)
@@ -25,40 +31,35 @@ class RowPainter {
   // Looks at no more than `budget` pixels from `column`, passing over border pixels; the first other
   // pixel starts a run painted up to the next border pixel or the right edge.
   std::optional<Span> ScanRight(int row, int column, int budget) {
-    int x = column;
-    for (; budget > 0 && x < m_surface.Width(); ++x, --budget) {
-      if (!IsBorder(x, row)) break;
+    const int width = m_surface.Width();
+    const int reach = std::max(0, std::min(budget, width - column));
+    if (reach == 0) return std::nullopt;
+    const std::span<const std::uint8_t> pixels = m_surface.Row(row);
+    const int first = column + Index(FindOther(pixels.subspan(Size(column), Size(reach)), m_border));
+    if (first == column + reach) {
+      m_examined += reach;
+      return std::nullopt;
     }
-    if (budget <= 0 || x >= m_surface.Width()) return std::nullopt;
-    Span run{x, 0, Paint(x, row)};
-    for (++x; x < m_surface.Width() && !IsBorder(x, row); ++x) run.changed |= Paint(x, row);
-    run.length = x - run.left;
-    return run;
+    const int end = first + 1 + Index(Find(pixels.subspan(Size(first + 1)), m_border));
+    m_examined += end - column + (end < width ? 1 : 0);
+    return Span{first, end - first, m_surface.PaintRow(row, first, end - 1, m_paint)};
   }
 
   // Paints leftwards from the pixel before `first` up to the previous border pixel or the left edge.
   Span ScanLeft(int row, int first) {
-    Span part{first, 0, false};
-    for (int x = first - 1; x >= 0 && !IsBorder(x, row); --x) {
-      part.changed |= Paint(x, row);
-      part.left = x;
-    }
-    part.length = first - part.left;
-    return part;
+    const std::span<const std::uint8_t> before = m_surface.Row(row).first(Size(first));
+    const std::size_t border = FindLast(before, m_border);
+    const bool stopped = border != before.size();
+    const int left = stopped ? Index(border) + 1 : 0;
+    m_examined += first - left + (stopped ? 1 : 0);
+    return Span{left, first - left, m_surface.PaintRow(row, left, first - 1, m_paint)};
   }
 
   std::int64_t Examined() const { return m_examined; }
 
  private:
-  bool IsBorder(int x, int y) {
-    ++m_examined;
-    return m_surface.Row(y)[static_cast<std::size_t>(x)] == m_border;
-  }
-  bool Paint(int x, int y) {
-    const bool changed = m_surface.Row(y)[static_cast<std::size_t>(x)] != m_paint;
-    m_surface.Plot(x, y, m_paint);
-    return changed;
-  }
+  static std::size_t Size(int n) { return static_cast<std::size_t>(n); }
+  static int Index(std::size_t n) { return static_cast<int>(n); }
 
   Surface& m_surface;
   std::uint8_t m_paint;

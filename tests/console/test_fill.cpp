@@ -211,6 +211,30 @@ TEST(AreaFill, MatchesTheModelOnABusyFullScreen) {
   EXPECT_GT(CountPixels(screen, kBlue), 1000);
 }
 
+// The cost is every pixel the fill looks at: each pixel of a run or a left part, the border pixel
+// that ends it (the screen's edge is not looked at), and each border pixel a scan passes over.
+TEST(AreaFill, CountsEveryPixelItLooksAt) {
+  const struct {
+    const char* what;
+    Art before;
+    Point seed;
+    std::int64_t visited;
+  } cases[] = {
+      {"a seed off the screen", {"...."}, {4, 0}, 0},
+      {"a seed on a border pixel", {".#.."}, {1, 0}, 1},
+      {"a run up to a border pixel", {"..#.."}, {0, 0}, 3},
+      {"a run and a left part between border pixels", {"#...#"}, {2, 0}, 5},
+      {"three empty rows, edge to edge", {"..........", "..........", ".........."}, {5, 1}, 30},
+      {"a scan passing over border pixels", {"....", "##.."}, {0, 0}, 9},
+      {"a scan that finds only border pixels", {"..", "##"}, {0, 0}, 4},
+  };
+  for (const auto& c : cases) {
+    Screen screen = FromArt(c.before);
+    Surface surface = SurfaceOf(screen);
+    EXPECT_EQ(AreaFill{}.Fill(surface, c.seed, kBlue, kGrey), c.visited) << c.what;
+  }
+}
+
 TEST(AreaFill, PaintAlreadyThereStopsAfterTheRowsAboveAndBelow) {
   Screen screen = BlankScreen(ScreenMode::Graphics320x200);
   Surface surface = SurfaceOf(screen);
