@@ -26,7 +26,8 @@ void WriteEveryByteOnce(benchmark::State& state) {
 BENCHMARK(WriteEveryByteOnce);
 
 void FullScreenFloodFill(benchmark::State& state) {
-  Screen s = test::BlankScreen(ScreenMode::Graphics320x200);
+  Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
+  Surface s = test::SurfaceOf(screen);
   AreaFill fill;
   std::uint8_t paint = 1;
   for (auto _ : state) {
@@ -39,7 +40,8 @@ BENCHMARK(FullScreenFloodFill);
 
 // The wipe after a hit: nine erasing circles and nine fills around the asteroid.
 void LaserCleanUp(benchmark::State& state) {
-  Screen s = test::BlankScreen(ScreenMode::Graphics320x200);
+  Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
+  Surface s = test::SurfaceOf(screen);
   AreaFill fill;
   for (auto _ : state) {
     state.PauseTiming();
@@ -57,7 +59,8 @@ void LaserCleanUp(benchmark::State& state) {
 BENCHMARK(LaserCleanUp);
 
 void CircleOfRadius12(benchmark::State& state) {
-  Screen s = test::BlankScreen(ScreenMode::Graphics320x200);
+  Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
+  Surface s = test::SurfaceOf(screen);
   std::uint8_t colour = 0;
   for (auto _ : state) {
     PlotCircle(s, {160, 100}, 12, 213, colour ^= 14);

@@ -2,18 +2,10 @@
 
 namespace zef {
 
-namespace {
-
-void PlotClipped(Screen& screen, int x, int y, std::uint8_t colour) {
-  if (x >= 0 && x < screen.width && y >= 0 && y < screen.height) screen.PixelAt(x, y) = colour;
-}
-
-}  // namespace
-
 // Midpoint circle. Only the vertical offsets are scaled, by aspect256 / 256 rounded to the nearest, so
 // that a circle in the 320 x 200 mode looks round on a 4:3 monitor. The eight points of each step are
 // plotted in the order the PC plots them; each is clipped on its own.
-std::int64_t PlotCircle(Screen& screen, Point centre, int radius, int aspect256, std::uint8_t colour) {
+std::int64_t PlotCircle(Surface& surface, Point centre, int radius, int aspect256, std::uint8_t colour) {
   const auto scaled = [aspect256](int v) { return (v * aspect256 + 128) / 256; };
   const int cx = centre.x;
   const int cy = centre.y;
@@ -24,14 +16,14 @@ std::int64_t PlotCircle(Screen& screen, Point centre, int radius, int aspect256,
   for (;;) {
     const int sx = scaled(x);
     const int sy = scaled(y);
-    PlotClipped(screen, cx + y, cy - sx, colour);
-    PlotClipped(screen, cx - x, cy - sy, colour);
-    PlotClipped(screen, cx - y, cy + sx, colour);
-    PlotClipped(screen, cx + x, cy + sy, colour);
-    PlotClipped(screen, cx + x, cy - sy, colour);
-    PlotClipped(screen, cx - y, cy - sx, colour);
-    PlotClipped(screen, cx - x, cy + sy, colour);
-    PlotClipped(screen, cx + y, cy + sx, colour);
+    surface.Plot(cx + y, cy - sx, colour);
+    surface.Plot(cx - x, cy - sy, colour);
+    surface.Plot(cx - y, cy + sx, colour);
+    surface.Plot(cx + x, cy + sy, colour);
+    surface.Plot(cx + x, cy - sy, colour);
+    surface.Plot(cx - y, cy - sx, colour);
+    surface.Plot(cx - x, cy + sy, colour);
+    surface.Plot(cx + y, cy + sx, colour);
     points += 8;
     if (x >= y) return points;
     if (d >= 0) {

@@ -130,16 +130,16 @@ std::string Console::WaitForKey() {
 }
 
 void Console::Publish() {
-  if (m_display.version() == m_publishedVersion) return;
-  m_publishedVersion = m_display.version();
-  m_host.ShowScreen(m_display.screen());
+  if (m_display.Version() == m_publishedVersion) return;
+  m_publishedVersion = m_display.Version();
+  m_host.ShowScreen(m_display.Picture());
 }
 
 // --- Text screen and keyboard ---
 
 void Console::SetScreenMode(ScreenMode mode) {
   Run(Op::SetScreenMode, [&] {
-    if (mode != m_display.mode()) m_display.SwitchMode(mode);
+    if (mode != m_display.Mode()) m_display.SwitchMode(mode);
   }, mode);
 }
 
@@ -149,7 +149,7 @@ void Console::ClearScreen() {
 
 void Console::LocateCursor(int row, int column, std::optional<int> cursorVisible) {
   Run(Op::LocateCursor, [&] {
-    const ModeGeometry& g = m_display.geometry();
+    const ModeGeometry& g = m_display.Geometry();
     Require(row >= 1 && row <= g.rows && column >= 1 && column <= g.columns);
     Require(!cursorVisible || *cursorVisible == 0 || *cursorVisible == 1);
     m_display.Locate(row, column);
@@ -161,12 +161,12 @@ void Console::SetColor(std::optional<int> foreground, std::optional<int> backgro
   Run(Op::SetColor, [&] {
     auto within = [](const std::optional<int>& v, int highest) { return !v || (*v >= 0 && *v <= highest); };
     if (m_display.IsGraphics()) {
-      Require(!background && !border && within(foreground, m_display.geometry().maxColour));
+      Require(!background && !border && within(foreground, m_display.Geometry().maxColour));
       if (foreground) m_display.SetTextColour(*foreground);
       return;
     }
     Require(within(foreground, 31) && within(background, 15) && within(border, 15));
-    const std::uint8_t a = m_display.attribute();
+    const std::uint8_t a = m_display.TextAttribute();
     m_display.SetTextAttribute(foreground ? *foreground % 16 : Attribute::Foreground(a),
                                background ? *background % 8 : Attribute::Background(a),
                                foreground ? *foreground >= 16 : Attribute::Blink(a));
@@ -253,36 +253,40 @@ void Console::EndProgram() {
 
 void Console::DrawLine(float x1, float y1, float x2, float y2, int colour) {
   Run(Op::DrawLine, [&] {
-    Require(m_display.IsGraphics() && colour >= 0 && colour <= m_display.geometry().maxColour);
+    Require(m_display.IsGraphics() && colour >= 0 && colour <= m_display.Geometry().maxColour);
+    const Point from{Coordinate(x1), Coordinate(y1)};
     const Point to{Coordinate(x2), Coordinate(y2)};
-    const std::int64_t pixels =
-        PlotLine(m_display.canvas(), {Coordinate(x1), Coordinate(y1)}, to, static_cast<std::uint8_t>(colour));
-    m_display.lastPoint = to;
+    const std::int64_t pixels = m_display.Draw(
+        [&](Surface& canvas) { return PlotLine(canvas, from, to, static_cast<std::uint8_t>(colour)); });
+    m_display.Graphics().lastPoint = to;
     Spend(pixels * m_costs.pixel);
   }, x1, y1, x2, y2, colour);
 }
 
 void Console::DrawCircle(float x, float y, float radius, int colour) {
   Run(Op::DrawCircle, [&] {
-    Require(m_display.IsGraphics() && colour >= 0 && colour <= m_display.geometry().maxColour);
+    Require(m_display.IsGraphics() && colour >= 0 && colour <= m_display.Geometry().maxColour);
     Require(radius >= 0.0f && radius <= 32767.0f);
     const Point centre{Coordinate(x), Coordinate(y)};
-    const int aspect = m_display.mode() == ScreenMode::Graphics320x200 ? 213 : 256;
-    const std::int64_t pixels = PlotCircle(m_display.canvas(), centre, static_cast<int>(RoundHalfEven(radius)),
-                                           aspect, static_cast<std::uint8_t>(colour));
-    m_display.lastPoint = centre;
+    const int aspect = m_display.Mode() == ScreenMode::Graphics320x200 ? 213 : 256;
+    const int pixelRadius = static_cast<int>(RoundHalfEven(radius));
+    const std::int64_t pixels = m_display.Draw([&](Surface& canvas) {
+      return PlotCircle(canvas, centre, pixelRadius, aspect, static_cast<std::uint8_t>(colour));
+    });
+    m_display.Graphics().lastPoint = centre;
     Spend(pixels * m_costs.pixel);
   }, x, y, radius, colour);
 }
 
 void Console::FloodFill(float x, float y, int paint, int border) {
   Run(Op::FloodFill, [&] {
-    const int highest = m_display.geometry().maxColour;
+    const int highest = m_display.Geometry().maxColour;
     Require(m_display.IsGraphics() && paint >= 0 && paint <= highest && border >= 0 && border <= highest);
     const Point seed{Coordinate(x), Coordinate(y)};
-    const std::int64_t pixels = m_fill.Fill(m_display.canvas(), seed, static_cast<std::uint8_t>(paint),
-                                            static_cast<std::uint8_t>(border));
-    m_display.lastPoint = seed;
+    const std::int64_t pixels = m_display.Draw([&](Surface& canvas) {
+      return m_fill.Fill(canvas, seed, static_cast<std::uint8_t>(paint), static_cast<std::uint8_t>(border));
+    });
+    m_display.Graphics().lastPoint = seed;
     Spend(pixels * m_costs.pixel);
   }, x, y, paint, border);
 }
@@ -290,7 +294,10 @@ void Console::FloodFill(float x, float y, int paint, int border) {
 void Console::DrawTurtle(std::string_view commands) {
   Run(Op::DrawTurtle, [&] {
     Require(m_display.IsGraphics());
-    Spend(RunTurtle(m_display, commands) * m_costs.pixel);
+    const int highest = m_display.Geometry().maxColour;
+    const std::int64_t pixels = m_display.Draw(
+        [&](Surface& canvas) { return RunTurtle(canvas, m_display.Graphics(), highest, commands); });
+    Spend(pixels * m_costs.pixel);
   }, commands);
 }
 

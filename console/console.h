@@ -94,7 +94,7 @@ class Console {
   void FlushTrace() {
     if (m_trace) m_trace->Flush();
   }
-  const Screen& CurrentScreen() const { return m_display.screen(); }
+  const Screen& CurrentScreen() const { return m_display.Picture(); }
   const Display& display() const { return m_display; }
   const Keyboard& keyboard() const { return m_keyboard; }
 

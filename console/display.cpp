@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-
-#include "console/font.h"
+#include <span>
 
 namespace zef {
 
-Display::Display() : m_geometry(GeometryOf(ScreenMode::Text80x25)) {
+Display::Display() : m_geometry(GeometryOf(ScreenMode::Text80x25)), m_font(&FontOf(ScreenMode::Text80x25)) {
   m_screen.mode = ScreenMode::Text80x25;
   m_screen.cells.assign(80 * 25, Cell{});
   m_screen.palette = DefaultPalette();
@@ -17,10 +16,11 @@ Display::Display() : m_geometry(GeometryOf(ScreenMode::Text80x25)) {
 void Display::SwitchMode(ScreenMode mode) {
   m_screen.mode = mode;
   m_geometry = GeometryOf(mode);
+  m_font = &FontOf(mode);
   m_screen.palette = DefaultPalette();
   m_screen.border = 0;
   m_textColour = 15;
-  turtleColour = 15;
+  m_graphics.turtleColour = 15;
   if (IsGraphics()) {
     m_screen.cells.clear();
     m_screen.width = m_geometry.width;
@@ -51,8 +51,8 @@ void Display::Clear() {
 }
 
 void Display::ResetGraphicsState() {
-  lastPoint = {m_geometry.width / 2, m_geometry.height / 2};
-  turtleScale.reset();
+  m_graphics.lastPoint = {m_geometry.width / 2, m_geometry.height / 2};
+  m_graphics.turtleScale.reset();
 }
 
 void Display::Locate(int row, int column) {
@@ -95,7 +95,7 @@ void Display::SetBorder(int colour) {
 
 void Display::SetTextColour(int colour) {
   m_textColour = colour;
-  turtleColour = colour;
+  m_graphics.turtleColour = colour;
   UpdateCursor();
 }
 
@@ -133,7 +133,7 @@ void Display::NewLine() {
 void Display::ScrollUp() {
   const int bottom = m_geometry.rows - 1;
   if (IsGraphics()) {
-    const std::size_t rowBytes = static_cast<std::size_t>(m_geometry.width * m_geometry.cellHeight);
+    const std::size_t rowBytes = CellRowBytes();
     std::uint8_t* top = m_screen.pixels.data();
     std::memmove(top, top + rowBytes, rowBytes * static_cast<std::size_t>(bottom - 1));
     m_work.blockBytes += static_cast<std::int64_t>(rowBytes) * bottom;
@@ -148,7 +148,7 @@ void Display::ScrollUp() {
 
 void Display::BlankRow(int row) {
   if (IsGraphics()) {
-    const std::size_t rowBytes = static_cast<std::size_t>(m_geometry.width * m_geometry.cellHeight);
+    const std::size_t rowBytes = CellRowBytes();
     auto first = m_screen.pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(row - 1));
     std::fill(first, first + static_cast<std::ptrdiff_t>(rowBytes), 0);
     m_work.blockBytes += static_cast<std::int64_t>(rowBytes);
@@ -164,15 +164,14 @@ void Display::PutGlyph(int row, int column, std::uint8_t character) {
     return;
   }
   // The whole cell is repainted: the glyph in the text colour, the rest in colour 0.
-  const int x0 = 8 * (column - 1);
-  const int y0 = m_geometry.cellHeight * (row - 1);
-  const auto colour = static_cast<std::uint8_t>(m_textColour);
-  for (int dy = 0; dy < m_geometry.cellHeight; ++dy) {
-    const std::uint8_t bits = m_geometry.cellHeight == 8 ? font::k8x8[character][static_cast<std::size_t>(dy)]
-                                                         : font::k8x16[character][static_cast<std::size_t>(dy)];
-    std::uint8_t* line = &m_screen.PixelAt(x0, y0 + dy);
-    for (int dx = 0; dx < 8; ++dx) line[dx] = (bits & (0x80 >> dx)) ? colour : 0;
-  }
+  const std::size_t topLeft = static_cast<std::size_t>(m_font->Height() * (row - 1) * m_screen.width +
+                                                       m_font->Width() * (column - 1));
+  m_font->Glyph(character).Paint(static_cast<std::uint8_t>(m_textColour), std::span(m_screen.pixels).subspan(topLeft),
+                                 static_cast<std::size_t>(m_screen.width));
+}
+
+std::size_t Display::CellRowBytes() const {
+  return static_cast<std::size_t>(m_geometry.width) * static_cast<std::size_t>(m_font->Height());
 }
 
 void Display::UpdateCursor() {

@@ -1,19 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
+#include "console/drawing.h"
+#include "console/font.h"
 #include "console/screen.h"
 #include "console/screen_mode.h"
+#include "console/surface.h"
 
 namespace zef {
-
-struct Point {
-  int x = 0;
-  int y = 0;
-  bool operator==(const Point&) const = default;
-};
 
 // The VGA as the program drives it: the current mode's text grid and cursor over the text cells or the
 // pixels, the colours, and the graphics state that drawing leaves behind.
@@ -21,16 +17,11 @@ class Display {
  public:
   Display();
 
-  const Screen& screen() const { return m_screen; }
-  // The pixels, for the drawing primitives.
-  Screen& canvas() {
-    ++m_version;
-    return m_screen;
-  }
-  // Grows with every change to what the monitor shows.
-  std::uint64_t version() const { return m_version; }
-  ScreenMode mode() const { return m_screen.mode; }
-  const ModeGeometry& geometry() const { return m_geometry; }
+  const Screen& Picture() const { return m_screen; }
+  // Grows with every change to what the monitor shows; drawing that changes no pixel leaves it alone.
+  std::uint64_t Version() const { return m_version; }
+  ScreenMode Mode() const { return m_screen.mode; }
+  const ModeGeometry& Geometry() const { return m_geometry; }
   bool IsGraphics() const { return m_screen.mode != ScreenMode::Text80x25; }
 
   // A real switch of mode: every pixel 0 (or every cell blank), the default palette, text colour 15,
@@ -56,8 +47,8 @@ class Display {
   void SetTextAttribute(int foreground, int background, bool blink);  // the text mode
   void SetBorder(int colour);
   void SetTextColour(int colour);  // the graphics modes: text and default drawing colour
-  std::uint8_t attribute() const { return m_attribute; }
-  int textColour() const { return m_textColour; }
+  std::uint8_t TextAttribute() const { return m_attribute; }
+  int TextColour() const { return m_textColour; }
 
   // --- Writing ---
   // One character at the cursor in the current colours; a pending wrap moves to the next row first.
@@ -72,10 +63,14 @@ class Display {
   // How many times the scrolling area has moved up so far.
   std::uint64_t Scrolls() const { return m_scrolls; }
 
-  // --- Graphics state ---
-  Point lastPoint;
-  std::optional<int> turtleScale;  // 1-255, or none
-  int turtleColour = 15;
+  // --- Drawing (the graphics modes) ---
+  // Runs drawing(surface) on the pixels and returns what it returns. What the monitor shows moves on
+  // only if the drawing changed a pixel, also when it ends in a fault.
+  template <class Drawing>
+  auto Draw(Drawing&& drawing);
+  // LastPoint and the turtle's pen.
+  const GraphicsState& Graphics() const { return m_graphics; }
+  GraphicsState& Graphics() { return m_graphics; }
 
   // Work done on the screen since the last call, for the cost of the operation.
   struct Work {
@@ -95,8 +90,12 @@ class Display {
   void PutGlyph(int row, int column, std::uint8_t character);
   void UpdateCursor();
 
+  // The pixels of a text row in a graphics mode.
+  std::size_t CellRowBytes() const;
+
   Screen m_screen;
   ModeGeometry m_geometry;
+  const BitmapFont* m_font;
   int m_row = 1;
   int m_column = 1;
   bool m_cursorVisible = false;
@@ -105,7 +104,21 @@ class Display {
   int m_textColour = 15;
   std::uint64_t m_scrolls = 0;
   std::uint64_t m_version = 0;
+  GraphicsState m_graphics;
   Work m_work;
 };
+
+template <class Drawing>
+auto Display::Draw(Drawing&& drawing) {
+  Surface surface(m_screen.pixels, m_screen.width, m_screen.height);
+  struct VersionOnChange {
+    const Surface& surface;
+    std::uint64_t& version;
+    ~VersionOnChange() {
+      if (surface.Changed()) ++version;
+    }
+  } const onChange{surface, m_version};
+  return drawing(surface);
+}
 
 }  // namespace zef

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 
 #include "console/drawing.h"
+#include "console/row_search.h"
 
 namespace zef {
 
@@ -16,52 +19,49 @@ struct Span {
 };
 
 // The PC's paint routine works one pixel row at a time: runs are found by scanning right, left parts
-// by scanning left. It counts every pixel it looks at, which is what the fill costs.
+// by scanning left, and it counts every pixel it looks at, which is what the fill costs. The PC looks
+// at the pixels one by one; here each stretch is found by one search along the row and painted in one
+// write, and the count is worked out from where the search stopped: every pixel up to the one that
+// ended the stretch, that one included, but not the edge of the screen.
 class RowPainter {
  public:
-  RowPainter(Screen& screen, std::uint8_t paint, std::uint8_t border)
-      : m_screen(screen), m_paint(paint), m_border(border) {}
+  RowPainter(Surface& surface, std::uint8_t paint, std::uint8_t border)
+      : m_surface(surface), m_paint(paint), m_border(border) {}
 
   // Looks at no more than `budget` pixels from `column`, passing over border pixels; the first other
   // pixel starts a run painted up to the next border pixel or the right edge.
   std::optional<Span> ScanRight(int row, int column, int budget) {
-    int x = column;
-    for (; budget > 0 && x < m_screen.width; ++x, --budget) {
-      if (!IsBorder(x, row)) break;
+    const int width = m_surface.Width();
+    const int reach = std::max(0, std::min(budget, width - column));
+    if (reach == 0) return std::nullopt;
+    const std::span<const std::uint8_t> pixels = m_surface.Row(row);
+    const int first = column + Index(FindOther(pixels.subspan(Size(column), Size(reach)), m_border));
+    if (first == column + reach) {
+      m_examined += reach;
+      return std::nullopt;
     }
-    if (budget <= 0 || x >= m_screen.width) return std::nullopt;
-    Span run{x, 0, Paint(x, row)};
-    for (++x; x < m_screen.width && !IsBorder(x, row); ++x) run.changed |= Paint(x, row);
-    run.length = x - run.left;
-    return run;
+    const int end = first + 1 + Index(Find(pixels.subspan(Size(first + 1)), m_border));
+    m_examined += end - column + (end < width ? 1 : 0);
+    return Span{first, end - first, m_surface.PaintRow(row, first, end - 1, m_paint)};
   }
 
   // Paints leftwards from the pixel before `first` up to the previous border pixel or the left edge.
   Span ScanLeft(int row, int first) {
-    Span part{first, 0, false};
-    for (int x = first - 1; x >= 0 && !IsBorder(x, row); --x) {
-      part.changed |= Paint(x, row);
-      part.left = x;
-    }
-    part.length = first - part.left;
-    return part;
+    const std::span<const std::uint8_t> before = m_surface.Row(row).first(Size(first));
+    const std::size_t border = FindLast(before, m_border);
+    const bool stopped = border != before.size();
+    const int left = stopped ? Index(border) + 1 : 0;
+    m_examined += first - left + (stopped ? 1 : 0);
+    return Span{left, first - left, m_surface.PaintRow(row, left, first - 1, m_paint)};
   }
 
   std::int64_t Examined() const { return m_examined; }
 
  private:
-  bool IsBorder(int x, int y) {
-    ++m_examined;
-    return m_screen.PixelAt(x, y) == m_border;
-  }
-  bool Paint(int x, int y) {
-    std::uint8_t& pixel = m_screen.PixelAt(x, y);
-    const bool changed = pixel != m_paint;
-    pixel = m_paint;
-    return changed;
-  }
+  static std::size_t Size(int n) { return static_cast<std::size_t>(n); }
+  static int Index(std::size_t n) { return static_cast<int>(n); }
 
-  Screen& m_screen;
+  Surface& m_surface;
   std::uint8_t m_paint;
   std::uint8_t m_border;
   std::int64_t m_examined = 0;
@@ -75,12 +75,12 @@ constexpr std::size_t kQueueReserve = 4096;
 // Scan-line fill with a first-in-first-out queue of row segments. A row spreads to its neighbours
 // only where painting changed a pixel, the seed's own row excepted, so a fill of an area that already
 // has the paint colour stops after one row each way.
-std::int64_t AreaFill::Fill(Screen& screen, Point seed, std::uint8_t paint, std::uint8_t border) {
-  if (seed.x < 0 || seed.x >= screen.width || seed.y < 0 || seed.y >= screen.height) return 0;
+std::int64_t AreaFill::Fill(Surface& surface, Point seed, std::uint8_t paint, std::uint8_t border) {
+  if (!surface.Contains(seed.x, seed.y)) return 0;
   if (m_queue.capacity() < kQueueReserve) m_queue.reserve(kQueueReserve);
   m_queue.clear();
   std::size_t front = 0;
-  RowPainter painter(screen, paint, border);
+  RowPainter painter(surface, paint, border);
 
   // A budget of one: a seed on a border pixel finds no run and paints nothing.
   const std::optional<Span> seedRun = painter.ScanRight(seed.y, seed.x, 1);
@@ -93,7 +93,7 @@ std::int64_t AreaFill::Fill(Screen& screen, Point seed, std::uint8_t paint, std:
   };
   const auto process = [&](const Item item) {
     const int row = item.row + item.direction;
-    if (row < 0 || row >= screen.height) return;
+    if (row < 0 || row >= surface.Height()) return;
     std::optional<Span> run = painter.ScanRight(row, item.left, item.length);
     if (!run) return;
     const Span left = painter.ScanLeft(row, run->left);
@@ -110,7 +110,7 @@ std::int64_t AreaFill::Fill(Screen& screen, Point seed, std::uint8_t paint, std:
       }
       if (m >= -1) return;
       // The run overhangs the item by two or more columns: look back at the row it came from there.
-      const bool atRightEdge = run->Last() == screen.width - 1;
+      const bool atRightEdge = run->Last() == surface.Width() - 1;
       push(row, atRightEdge ? itemEnd : itemEnd + 1, -m - 1, -item.direction);
       return;
     }

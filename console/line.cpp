@@ -5,33 +5,22 @@
 
 namespace zef {
 
-namespace {
-
-bool OnScreen(const Screen& screen, int x, int y) {
-  return x >= 0 && x < screen.width && y >= 0 && y < screen.height;
-}
-
-}  // namespace
-
 // The PC walks every step of a line, on the screen or not, so the cost is the number of steps even
 // where the straight runs below skip the part that falls off the screen.
-std::int64_t PlotLine(Screen& screen, Point from, Point to, std::uint8_t colour) {
+std::int64_t PlotLine(Surface& surface, Point from, Point to, std::uint8_t colour) {
   const int dx = std::abs(to.x - from.x);
   const int dy = std::abs(to.y - from.y);
   const std::int64_t steps = std::max(dx, dy) + 1;
 
   if (dy == 0) {
-    if (from.y < 0 || from.y >= screen.height) return steps;
-    const int left = std::max(std::min(from.x, to.x), 0);
-    const int right = std::min(std::max(from.x, to.x), screen.width - 1);
-    for (int x = left; x <= right; ++x) screen.PixelAt(x, from.y) = colour;
+    surface.PaintRow(from.y, std::min(from.x, to.x), std::max(from.x, to.x), colour);
     return steps;
   }
   if (dx == 0) {
-    if (from.x < 0 || from.x >= screen.width) return steps;
+    if (from.x < 0 || from.x >= surface.Width()) return steps;
     const int top = std::max(std::min(from.y, to.y), 0);
-    const int bottom = std::min(std::max(from.y, to.y), screen.height - 1);
-    for (int y = top; y <= bottom; ++y) screen.PixelAt(from.x, y) = colour;
+    const int bottom = std::min(std::max(from.y, to.y), surface.Height() - 1);
+    for (int y = top; y <= bottom; ++y) surface.Plot(from.x, y, colour);
     return steps;
   }
 
@@ -46,7 +35,7 @@ std::int64_t PlotLine(Screen& screen, Point from, Point to, std::uint8_t colour)
   int x = from.x;
   int y = from.y;
   for (int i = 0; i <= major; ++i) {
-    if (OnScreen(screen, x, y)) screen.PixelAt(x, y) = colour;
+    surface.Plot(x, y, colour);
     error -= minor;
     if (error < 0) {
       error += major;

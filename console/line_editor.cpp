@@ -187,8 +187,8 @@ void LineEditor::Redraw(std::size_t from) {
 }
 
 void LineEditor::MoveTo(std::size_t index) {
-  const int columns = m_display.geometry().columns;
-  const int rows = m_display.geometry().rows;
+  const int columns = m_display.Geometry().columns;
+  const int rows = m_display.Geometry().rows;
   const int linear = m_startColumn - 1 + static_cast<int>(index);
   const int row = std::clamp(m_startRow + linear / columns, 1, rows + 1);
   if (linear % columns == 0 && linear > 0) {

@@ -13,11 +13,11 @@ const char* ScreenModeName(ScreenMode mode) {
 
 ModeGeometry GeometryOf(ScreenMode mode) {
   switch (mode) {
-    case ScreenMode::Text80x25: return {80, 25, 0, 0, 16, 31};
-    case ScreenMode::Graphics640x480: return {80, 30, 640, 480, 16, 15};
-    case ScreenMode::Graphics320x200: return {40, 25, 320, 200, 8, 255};
+    case ScreenMode::Text80x25: return {80, 25, 0, 0, 31};
+    case ScreenMode::Graphics640x480: return {80, 30, 640, 480, 15};
+    case ScreenMode::Graphics320x200: return {40, 25, 320, 200, 255};
   }
-  return {80, 25, 0, 0, 16, 31};
+  return {80, 25, 0, 0, 31};
 }
 
 }  // namespace zef

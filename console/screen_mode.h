@@ -6,13 +6,12 @@ enum class ScreenMode { Text80x25, Graphics640x480, Graphics320x200 };
 
 const char* ScreenModeName(ScreenMode mode);
 
-// The geometry of a mode's text grid and pixels.
+// The geometry of a mode's text grid and pixels; the size of a cell is that of the mode's font.
 struct ModeGeometry {
   int columns;
   int rows;
   int width;        // pixels; 0 in the text mode
   int height;
-  int cellHeight;   // pixels of a text cell in a graphics mode
   int maxColour;    // highest text/drawing colour (the text mode's foreground: 31)
 };
 

@@ -54,7 +54,7 @@ int LimitPosition(long long v) { return static_cast<int>(std::clamp<long long>(v
 
 // The PC's drawing-command language, as far as the game uses it: colour, scale, blind prefix and the
 // four straight moves, each from LastPoint.
-std::int64_t RunTurtle(Display& display, std::string_view commands) {
+std::int64_t RunTurtle(Surface& surface, GraphicsState& state, int highestColour, std::string_view commands) {
   CommandReader reader(commands);
   std::int64_t visited = 0;
   bool blind = false;
@@ -64,14 +64,14 @@ std::int64_t RunTurtle(Display& display, std::string_view commands) {
     switch (*letter) {
       case 'C': {
         const int colour = reader.Number();
-        Require(colour <= display.geometry().maxColour);
-        display.turtleColour = colour;
+        Require(colour <= highestColour);
+        state.turtleColour = colour;
         continue;
       }
       case 'S': {
         const int scale = reader.Number();
         Require(scale >= 1 && scale <= 255);
-        display.turtleScale = scale;
+        state.turtleScale = scale;
         continue;
       }
       case 'B':
@@ -86,13 +86,11 @@ std::int64_t RunTurtle(Display& display, std::string_view commands) {
     }
     const long long n = reader.Number();
     // A quarter of a pixel per unit of scale, the fraction dropped; without a scale, one pixel a unit.
-    const long long distance = display.turtleScale ? n * *display.turtleScale / 4 : n;
-    const Point from = display.lastPoint;
+    const long long distance = state.turtleScale ? n * *state.turtleScale / 4 : n;
+    const Point from = state.lastPoint;
     const Point to{LimitPosition(from.x + dx * distance), LimitPosition(from.y + dy * distance)};
-    if (!blind) {
-      visited += PlotLine(display.canvas(), from, to, static_cast<std::uint8_t>(display.turtleColour));
-    }
-    display.lastPoint = to;
+    if (!blind) visited += PlotLine(surface, from, to, static_cast<std::uint8_t>(state.turtleColour));
+    state.lastPoint = to;
     blind = false;
   }
   return visited;

@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "console/font.h"
-#include "console/screen_mode.h"
 
 namespace zef {
 
@@ -12,8 +11,9 @@ namespace {
 
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
-constexpr int kCellWidth = 9;
-constexpr int kCellHeight = 16;
+constexpr const BitmapFont& kTextFont = FontOf(ScreenMode::Text80x25);
+constexpr int kCellWidth = kTextFont.Width();
+constexpr int kCellHeight = kTextFont.Height();
 
 using Rgb8 = std::array<std::uint8_t, 3>;
 
@@ -54,12 +54,11 @@ void RenderText(const Screen& screen, const RenderOptions& options, RgbImage& im
       // In the blink's off phase a blinking cell shows only its background.
       const bool glyphShown = !Attribute::Blink(cell.attribute) || options.blinkVisible;
       const bool cursorHere = cursorLit && row == screen.cursorRow - 1 && column == screen.cursorColumn - 1;
-      const auto& glyph = font::k9x16[cell.character];
+      const GlyphRows glyph = kTextFont.Glyph(cell.character);
       for (int y = 0; y < kCellHeight; ++y) {
-        const unsigned bits = glyphShown ? glyph[static_cast<std::size_t>(y)] : 0u;
         const bool cursorLine = cursorHere && y >= cursorTop;
         for (int x = 0; x < kCellWidth; ++x) {
-          const bool lit = cursorLine || ((bits >> (kCellWidth - 1 - x)) & 1u) != 0;
+          const bool lit = cursorLine || (glyphShown && glyph.Lit(x, y));
           Put(image, column * kCellWidth + x, row * kCellHeight + y, lit ? foreground : background);
         }
       }
@@ -86,15 +85,15 @@ void RenderGraphics(const Screen& screen, const RenderOptions& options, RgbImage
   }
 
   if (!screen.cursorShown || !options.cursorVisible) return;
-  const ModeGeometry geometry = GeometryOf(screen.mode);
-  const int cellHeight = geometry.cellHeight;
+  const BitmapFont& font = FontOf(screen.mode);
+  const int cellHeight = font.Height();
   // An 8 x 8 cell has room for one underline scan line, an 8 x 16 cell for two.
   const int underlineTop = cellHeight == 8 ? 7 : 14;
-  const int left = (screen.cursorColumn - 1) * 8;
+  const int left = (screen.cursorColumn - 1) * font.Width();
   const int top = (screen.cursorRow - 1) * cellHeight;
   const Rgb8& colour = colours[screen.cursorColour];
   for (int y = top + underlineTop; y < top + cellHeight; ++y) {
-    for (int x = left; x < left + 8; ++x) {
+    for (int x = left; x < left + font.Width(); ++x) {
       if (x >= 0 && x < image.width && y >= 0 && y < image.height) Put(image, x, y, colour);
     }
   }

@@ -13,6 +13,7 @@ namespace {
 using test::BlankCanvas;
 using test::BlankScreen;
 using test::CountPixels;
+using test::SurfaceOf;
 using test::ToArt;
 
 constexpr std::uint8_t kYellow = 14;
@@ -50,7 +51,8 @@ TEST(PlotCircle, ReachesTheRadiusAcrossAndTheScaledRadiusUpAndDown) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "radius " << c.radius << ", aspect " << c.aspect);
     Screen screen = BlankScreen(ScreenMode::Graphics320x200);
-    PlotCircle(screen, centre, c.radius, c.aspect, kYellow);
+    Surface surface = SurfaceOf(screen);
+    PlotCircle(surface, centre, c.radius, c.aspect, kYellow);
     EXPECT_EQ(ExtentAround(screen, centre), (Extent{c.across, c.across, c.upDown, c.upDown}));
     EXPECT_EQ(screen.PixelAt(centre.x - c.across, centre.y), kYellow);
     EXPECT_EQ(screen.PixelAt(centre.x + c.across, centre.y), kYellow);
@@ -61,7 +63,8 @@ TEST(PlotCircle, ReachesTheRadiusAcrossAndTheScaledRadiusUpAndDown) {
 
 TEST(PlotCircle, RadiusZeroAtTheCornerSetsOnlyThatPixel) {
   Screen screen = BlankScreen(ScreenMode::Graphics320x200);
-  PlotCircle(screen, {0, 0}, 0, kTall, kYellow);
+  Surface surface = SurfaceOf(screen);
+  PlotCircle(surface, {0, 0}, 0, kTall, kYellow);
   EXPECT_EQ(CountPixels(screen, kYellow), 1);
   EXPECT_EQ(screen.PixelAt(0, 0), kYellow);
 }
@@ -101,30 +104,35 @@ TEST(PlotCircle, SmallOutlines) {
     const int width = static_cast<int>(c.art.front().size());
     const int height = static_cast<int>(c.art.size());
     Screen screen = BlankCanvas(width, height);
-    PlotCircle(screen, {width / 2, height / 2}, c.radius, c.aspect, kYellow);
+    Surface surface = SurfaceOf(screen);
+    PlotCircle(surface, {width / 2, height / 2}, c.radius, c.aspect, kYellow);
     EXPECT_EQ(ToArt(screen), c.art);
   }
 }
 
 TEST(PlotCircle, RedrawingInColourZeroErasesAPartlyHiddenCircle) {
   Screen screen = BlankScreen(ScreenMode::Graphics320x200);
-  PlotCircle(screen, {5, 190}, 30, kTall, kYellow);
+  Surface surface = SurfaceOf(screen);
+  PlotCircle(surface, {5, 190}, 30, kTall, kYellow);
   ASSERT_GT(CountPixels(screen, kYellow), 0);
-  PlotCircle(screen, {5, 190}, 30, kTall, 0);
+  PlotCircle(surface, {5, 190}, 30, kTall, 0);
   EXPECT_EQ(CountPixels(screen, 0), 320 * 200);
 }
 
 TEST(PlotCircle, DrawingAgainSetsTheSamePixels) {
   Screen once = BlankScreen(ScreenMode::Graphics640x480);
-  PlotCircle(once, {600, 20}, 57, kSquare, kYellow);
+  Surface first = SurfaceOf(once);
+  PlotCircle(first, {600, 20}, 57, kSquare, kYellow);
   Screen twice = once;
-  PlotCircle(twice, {600, 20}, 57, kSquare, kYellow);
+  Surface second = SurfaceOf(twice);
+  PlotCircle(second, {600, 20}, 57, kSquare, kYellow);
   EXPECT_EQ(twice.pixels, once.pixels);
 }
 
 TEST(PlotCircle, HugeCircleDrawsOnlyItsVisibleArc) {
   Screen screen = BlankScreen(ScreenMode::Graphics320x200);
-  PlotCircle(screen, {32767, 100}, 32767, kTall, kYellow);
+  Surface surface = SurfaceOf(screen);
+  PlotCircle(surface, {32767, 100}, 32767, kTall, kYellow);
   EXPECT_EQ(screen.PixelAt(0, 100), kYellow);
   for (int y = 0; y < 200; ++y) {
     for (int x = 1; x < 320; ++x) ASSERT_EQ(screen.PixelAt(x, y), 0) << x << "," << y;

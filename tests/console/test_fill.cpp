@@ -15,6 +15,7 @@ namespace {
 using test::BlankScreen;
 using test::CountPixels;
 using test::FromArt;
+using test::SurfaceOf;
 using test::ToArt;
 
 using Art = std::vector<std::string>;
@@ -100,8 +101,9 @@ Art ModelFill(Art art, Point seed, char paint, char border) {
 
 Art Filled(const Art& before, Point seed, char paint, char border) {
   Screen screen = FromArt(before);
+  Surface surface = SurfaceOf(screen);
   AreaFill fill;
-  fill.Fill(screen, seed, test::ArtColour(paint), test::ArtColour(border));
+  fill.Fill(surface, seed, test::ArtColour(paint), test::ArtColour(border));
   return ToArt(screen);
 }
 
@@ -189,7 +191,8 @@ TEST(AreaFill, MatchesTheModelOnRandomScenes) {
                                     << ", border " << border << "\n"
                                     << testing::PrintToString(before));
     Screen screen = FromArt(before);
-    fill.Fill(screen, seed, test::ArtColour(paint), test::ArtColour(border));
+    Surface surface = SurfaceOf(screen);
+    fill.Fill(surface, seed, test::ArtColour(paint), test::ArtColour(border));
     ASSERT_EQ(ToArt(screen), ModelFill(before, seed, paint, border));
   }
 }
@@ -198,22 +201,48 @@ TEST(AreaFill, MatchesTheModelOnRandomScenes) {
 TEST(AreaFill, MatchesTheModelOnABusyFullScreen) {
   std::mt19937 rng(640480);
   Screen screen = BlankScreen(ScreenMode::Graphics640x480);
+  Surface surface = SurfaceOf(screen);
   for (std::uint8_t& pixel : screen.pixels) pixel = rng() % 3 == 0 ? kGrey : (rng() % 2 == 0 ? kYellow : 0);
   screen.PixelAt(320, 240) = 0;
   const Art before = ToArt(screen);
   AreaFill fill;
-  fill.Fill(screen, {320, 240}, kBlue, kGrey);
+  fill.Fill(surface, {320, 240}, kBlue, kGrey);
   EXPECT_EQ(ToArt(screen), ModelFill(before, {320, 240}, 'b', '#'));
   EXPECT_GT(CountPixels(screen, kBlue), 1000);
 }
 
+// The cost is every pixel the fill looks at: each pixel of a run or a left part, the border pixel
+// that ends it (the screen's edge is not looked at), and each border pixel a scan passes over.
+TEST(AreaFill, CountsEveryPixelItLooksAt) {
+  const struct {
+    const char* what;
+    Art before;
+    Point seed;
+    std::int64_t visited;
+  } cases[] = {
+      {"a seed off the screen", {"...."}, {4, 0}, 0},
+      {"a seed on a border pixel", {".#.."}, {1, 0}, 1},
+      {"a run up to a border pixel", {"..#.."}, {0, 0}, 3},
+      {"a run and a left part between border pixels", {"#...#"}, {2, 0}, 5},
+      {"three empty rows, edge to edge", {"..........", "..........", ".........."}, {5, 1}, 30},
+      {"a scan passing over border pixels", {"....", "##.."}, {0, 0}, 9},
+      {"a scan that finds only border pixels", {"..", "##"}, {0, 0}, 4},
+  };
+  for (const auto& c : cases) {
+    Screen screen = FromArt(c.before);
+    Surface surface = SurfaceOf(screen);
+    EXPECT_EQ(AreaFill{}.Fill(surface, c.seed, kBlue, kGrey), c.visited) << c.what;
+  }
+}
+
 TEST(AreaFill, PaintAlreadyThereStopsAfterTheRowsAboveAndBelow) {
   Screen screen = BlankScreen(ScreenMode::Graphics320x200);
+  Surface surface = SurfaceOf(screen);
   screen.PixelAt(50, 98) = kYellow;
   screen.PixelAt(250, 102) = kYellow;
   AreaFill fill;
   // Each pixel of the seed's row and of its two neighbours is looked at once, and no other.
-  EXPECT_EQ(fill.Fill(screen, {160, 100}, 0, kGrey), 3 * 320);
+  EXPECT_EQ(fill.Fill(surface, {160, 100}, 0, kGrey), 3 * 320);
   EXPECT_EQ(screen.PixelAt(50, 98), kYellow);
   EXPECT_EQ(screen.PixelAt(250, 102), kYellow);
   EXPECT_EQ(CountPixels(screen, 0), 320 * 200 - 2);
@@ -223,15 +252,17 @@ TEST(AreaFill, PaintAlreadyThereStopsAfterTheRowsAboveAndBelow) {
 // drawing, from grey to grey or edge to edge, and stops at the first black rows.
 TEST(AreaFill, PaintZeroBlacksOutRowsThatHoldOtherColours) {
   Screen screen = BlankScreen(ScreenMode::Graphics320x200);
-  PlotCircle(screen, {160, 100}, 30, 213, kYellow);  // rows 75 to 125
-  PlotLine(screen, {20, 80}, {20, 120}, kGrey);
+  Surface surface = SurfaceOf(screen);
+  PlotCircle(surface, {160, 100}, 30, 213, kYellow);  // rows 75 to 125
+  PlotLine(surface, {20, 80}, {20, 120}, kGrey);
   screen.PixelAt(10, 100) = kYellow;  // behind the grey bar, in rows nothing spreads through
   screen.PixelAt(160, 10) = kYellow;  // far above, past black rows
   AreaFill fill;
-  fill.Fill(screen, {160, 100}, 0, kGrey);
+  fill.Fill(surface, {160, 100}, 0, kGrey);
 
   Screen expected = BlankScreen(ScreenMode::Graphics320x200);
-  PlotLine(expected, {20, 80}, {20, 120}, kGrey);
+  Surface expectedSurface = SurfaceOf(expected);
+  PlotLine(expectedSurface, {20, 80}, {20, 120}, kGrey);
   expected.PixelAt(10, 100) = kYellow;
   expected.PixelAt(160, 10) = kYellow;
   EXPECT_EQ(ToArt(screen), ToArt(expected));
@@ -261,7 +292,8 @@ TEST(AreaFill, EmptyScreenIsPaintedWhole) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.seed.x << "," << c.seed.y);
     Screen screen = BlankScreen(c.mode);
-    fill.Fill(screen, c.seed, c.paint, kGrey);
+    Surface surface = SurfaceOf(screen);
+    fill.Fill(surface, c.seed, c.paint, kGrey);
     EXPECT_EQ(CountPixels(screen, c.paint), screen.width * screen.height);
   }
 }

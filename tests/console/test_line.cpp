@@ -12,20 +12,23 @@ namespace {
 using test::BlankCanvas;
 using test::BlankScreen;
 using test::CountPixels;
+using test::SurfaceOf;
 using test::ToArt;
 
 constexpr std::uint8_t kYellow = 14;
 
 TEST(PlotLine, HorizontalLineIncludesBothEnds) {
   Screen screen = BlankScreen(ScreenMode::Graphics320x200);
-  PlotLine(screen, {150, 160}, {155, 160}, kYellow);
+  Surface surface = SurfaceOf(screen);
+  PlotLine(surface, {150, 160}, {155, 160}, kYellow);
   EXPECT_EQ(CountPixels(screen, kYellow), 6);
   for (int x = 150; x <= 155; ++x) EXPECT_EQ(screen.PixelAt(x, 160), kYellow) << x;
 }
 
 TEST(PlotLine, EqualEndsSetOnePixel) {
   Screen screen = BlankScreen(ScreenMode::Graphics320x200);
-  PlotLine(screen, {7, 9}, {7, 9}, kYellow);
+  Surface surface = SurfaceOf(screen);
+  PlotLine(surface, {7, 9}, {7, 9}, kYellow);
   EXPECT_EQ(CountPixels(screen, kYellow), 1);
   EXPECT_EQ(screen.PixelAt(7, 9), kYellow);
 }
@@ -41,7 +44,8 @@ TEST(PlotLine, LineOffTheScreenSetsNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " - " << c.to.x << "," << c.to.y);
     Screen screen = BlankScreen(ScreenMode::Graphics320x200);
-    PlotLine(screen, c.from, c.to, kYellow);
+    Surface surface = SurfaceOf(screen);
+    PlotLine(surface, c.from, c.to, kYellow);
     EXPECT_EQ(CountPixels(screen, 0), 320 * 200);
   }
 }
@@ -59,14 +63,16 @@ TEST(PlotLine, SlopedLinesStepOnePixelAlongTheLongerAxis) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " - " << c.to.x << "," << c.to.y);
     Screen screen = BlankCanvas(7, static_cast<int>(c.art.size()));
-    PlotLine(screen, c.from, c.to, kYellow);
+    Surface surface = SurfaceOf(screen);
+    PlotLine(surface, c.from, c.to, kYellow);
     EXPECT_EQ(ToArt(screen), c.art);
   }
 }
 
 TEST(PlotLine, LineCrossingTheCornerKeepsOnlyItsVisiblePixels) {
   Screen screen = BlankScreen(ScreenMode::Graphics320x200);
-  PlotLine(screen, {318, 198}, {322, 202}, kYellow);
+  Surface surface = SurfaceOf(screen);
+  PlotLine(surface, {318, 198}, {322, 202}, kYellow);
   EXPECT_EQ(CountPixels(screen, kYellow), 2);
   EXPECT_EQ(screen.PixelAt(318, 198), kYellow);
   EXPECT_EQ(screen.PixelAt(319, 199), kYellow);
@@ -75,11 +81,12 @@ TEST(PlotLine, LineCrossingTheCornerKeepsOnlyItsVisiblePixels) {
 // The PC walks the whole line whatever part of it shows.
 TEST(PlotLine, CostCountsEveryStepOnOrOffTheScreen) {
   Screen screen = BlankScreen(ScreenMode::Graphics320x200);
-  EXPECT_EQ(PlotLine(screen, {-32768, 100}, {32767, 100}, kYellow), 65536);
+  Surface surface = SurfaceOf(screen);
+  EXPECT_EQ(PlotLine(surface, {-32768, 100}, {32767, 100}, kYellow), 65536);
   EXPECT_EQ(CountPixels(screen, kYellow), 320);
   for (int x = 0; x < 320; ++x) EXPECT_EQ(screen.PixelAt(x, 100), kYellow) << x;
-  EXPECT_EQ(PlotLine(screen, {-10, -10}, {-1, -1}, kYellow), 10);
-  EXPECT_EQ(PlotLine(screen, {5, 32767}, {5, -32768}, kYellow), 65536);
+  EXPECT_EQ(PlotLine(surface, {-10, -10}, {-1, -1}, kYellow), 10);
+  EXPECT_EQ(PlotLine(surface, {5, 32767}, {5, -32768}, kYellow), 65536);
   EXPECT_EQ(CountPixels(screen, kYellow), 320 + 199);
 }
 

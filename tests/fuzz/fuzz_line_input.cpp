@@ -158,10 +158,10 @@ void CheckScreen(const Screen& screen) {
 }
 
 void CheckCursor(const Display& display) {
-  ZEF_FUZZ_CHECK(display.Row() >= 1 && display.Row() <= display.geometry().rows);
+  ZEF_FUZZ_CHECK(display.Row() >= 1 && display.Row() <= display.Geometry().rows);
   // One past the last column is the pending wrap after a full row.
-  ZEF_FUZZ_CHECK(display.Column() >= 1 && display.Column() <= display.geometry().columns + 1);
-  CheckScreen(display.screen());
+  ZEF_FUZZ_CHECK(display.Column() >= 1 && display.Column() <= display.Geometry().columns + 1);
+  CheckScreen(display.Picture());
 }
 
 // The headless host, with a look at the console each time the program calls out.

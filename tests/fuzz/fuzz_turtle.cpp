@@ -16,11 +16,12 @@ namespace zef::fuzz {
 namespace {
 
 void CheckState(const Display& display) {
-  const int highest = display.geometry().maxColour;
-  ZEF_FUZZ_CHECK(display.lastPoint.x >= -32768 && display.lastPoint.x <= 32767);
-  ZEF_FUZZ_CHECK(display.lastPoint.y >= -32768 && display.lastPoint.y <= 32767);
-  ZEF_FUZZ_CHECK(!display.turtleScale || (*display.turtleScale >= 1 && *display.turtleScale <= 255));
-  ZEF_FUZZ_CHECK(display.turtleColour >= 0 && display.turtleColour <= highest);
+  const int highest = display.Geometry().maxColour;
+  ZEF_FUZZ_CHECK(display.Graphics().lastPoint.x >= -32768 && display.Graphics().lastPoint.x <= 32767);
+  ZEF_FUZZ_CHECK(display.Graphics().lastPoint.y >= -32768 && display.Graphics().lastPoint.y <= 32767);
+  ZEF_FUZZ_CHECK(!display.Graphics().turtleScale ||
+                 (*display.Graphics().turtleScale >= 1 && *display.Graphics().turtleScale <= 255));
+  ZEF_FUZZ_CHECK(display.Graphics().turtleColour >= 0 && display.Graphics().turtleColour <= highest);
 }
 
 std::int16_t Int16(Bytes& in) {
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every pixel holds a colour of the mode.
     const Screen& screen = console.CurrentScreen();
     ZEF_FUZZ_CHECK(screen.mode == mode);
-    const int highest = console.display().geometry().maxColour;
+    const int highest = console.display().Geometry().maxColour;
     for (const std::uint8_t pixel : screen.pixels) ZEF_FUZZ_CHECK(pixel <= highest);
   } catch (const ProgramEnd& end) {
     ZEF_FUZZ_CHECK(end.status == 1 && end.message == "Illegal function call in DrawTurtle");

@@ -7,6 +7,7 @@
 
 #include "console/screen.h"
 #include "console/screen_mode.h"
+#include "console/surface.h"
 
 namespace zef::test {
 
@@ -42,6 +43,9 @@ inline Screen BlankCanvas(int width, int height, ScreenMode mode = ScreenMode::G
   screen.palette = DefaultPalette();
   return screen;
 }
+
+// The pixels of `screen`, for the drawing primitives.
+inline Surface SurfaceOf(Screen& screen) { return Surface(screen.pixels, screen.width, screen.height); }
 
 // The whole screen of a graphics mode, every pixel 0.
 inline Screen BlankScreen(ScreenMode mode) {

@@ -1,5 +1,8 @@
 #include "support/screen_text.h"
 
+#include <algorithm>
+#include <span>
+
 #include "console/font.h"
 #include "console/screen_mode.h"
 
@@ -8,17 +11,17 @@ namespace zef::testing {
 namespace {
 
 // The lit pixels of one cell as glyph rows, and their colour; false when the cell mixes colours.
-bool CellBits(const Screen& screen, int row, int column, std::uint8_t* rows, int& colour) {
-  const int height = GeometryOf(screen.mode).cellHeight;
+bool CellBits(const Screen& screen, int row, int column, std::uint16_t* rows, int& colour) {
+  const BitmapFont& font = FontOf(screen.mode);
   colour = 0;
-  for (int dy = 0; dy < height; ++dy) {
-    std::uint8_t bits = 0;
-    for (int dx = 0; dx < 8; ++dx) {
-      const std::uint8_t p = screen.PixelAt(8 * (column - 1) + dx, height * (row - 1) + dy);
+  for (int dy = 0; dy < font.Height(); ++dy) {
+    std::uint16_t bits = 0;
+    for (int dx = 0; dx < font.Width(); ++dx) {
+      const std::uint8_t p = screen.PixelAt(font.Width() * (column - 1) + dx, font.Height() * (row - 1) + dy);
       if (p == 0) continue;
       if (colour != 0 && p != colour) return false;
       colour = p;
-      bits |= static_cast<std::uint8_t>(0x80 >> dx);
+      bits |= static_cast<std::uint16_t>(1u << (font.Width() - 1 - dx));
     }
     rows[dy] = bits;
   }
@@ -27,18 +30,13 @@ bool CellBits(const Screen& screen, int row, int column, std::uint8_t* rows, int
 
 char ReadCell(const Screen& screen, int row, int column) {
   if (screen.mode == ScreenMode::Text80x25) return static_cast<char>(screen.CellAt(row, column).character);
-  std::uint8_t rows[16] = {};
+  std::uint16_t rows[16] = {};
   int colour = 0;
   if (!CellBits(screen, row, column, rows, colour)) return '?';
-  const bool small = GeometryOf(screen.mode).cellHeight == 8;
+  const BitmapFont& font = FontOf(screen.mode);
   for (int c = 32; c < 256; ++c) {
-    bool same = true;
-    for (int dy = 0; dy < (small ? 8 : 16) && same; ++dy) {
-      const std::uint8_t glyph = small ? font::k8x8[static_cast<std::size_t>(c)][static_cast<std::size_t>(dy)]
-                                       : font::k8x16[static_cast<std::size_t>(c)][static_cast<std::size_t>(dy)];
-      same = glyph == rows[dy];
-    }
-    if (same) return static_cast<char>(c);
+    const std::span<const std::uint16_t> glyph = font.Glyph(static_cast<std::uint8_t>(c)).Rows();
+    if (std::equal(glyph.begin(), glyph.end(), rows)) return static_cast<char>(c);
   }
   return '?';
 }
@@ -57,7 +55,7 @@ std::string RowText(const Screen& screen, int row) {
 
 int ColourAt(const Screen& screen, int row, int column) {
   if (screen.mode == ScreenMode::Text80x25) return Attribute::Foreground(screen.CellAt(row, column).attribute);
-  std::uint8_t rows[16] = {};
+  std::uint16_t rows[16] = {};
   int colour = 0;
   return CellBits(screen, row, column, rows, colour) ? colour : -1;
 }
