@@ -95,8 +95,8 @@ class Console {
     if (m_trace) m_trace->Flush();
   }
   const Screen& CurrentScreen() const { return m_display.Picture(); }
-  const Display& display() const { return m_display; }
-  const Keyboard& keyboard() const { return m_keyboard; }
+  const Display& DisplayState() const { return m_display; }
+  const Keyboard& KeyboardState() const { return m_keyboard; }
 
  private:
   // Every operation runs through here: its fixed cost, its trace line, the fault of a bad argument,

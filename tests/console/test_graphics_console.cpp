@@ -30,7 +30,7 @@ class Graphics : public ::testing::Test {
  protected:
   void SetUp() override { c().SetScreenMode(ScreenMode::Graphics320x200); }
   Console& c() { return run.console(); }
-  Point LastPoint() { return run.console().display().Graphics().lastPoint; }
+  Point LastPoint() { return run.console().DisplayState().Graphics().lastPoint; }
   HeadlessRun run{""};
 };
 

@@ -57,7 +57,7 @@ TEST(RunTitleSequence, EscEndsItAfterTheFramesOfTheKeysQueuedAheadOfIt) {
     std::vector<std::string> expected;
     for (int scale = 20; scale > 20 - c.frames; --scale) expected.push_back(Frame(scale));
     EXPECT_EQ(Frames(run), expected);
-    EXPECT_TRUE(run.console().keyboard().Empty());
+    EXPECT_TRUE(run.console().KeyboardState().Empty());
   }
 }
 

@@ -171,7 +171,7 @@ class CheckingHost final : public Host {
   void Watch(const Console& console) { m_console = &console; }
 
   bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override {
-    if (m_console != nullptr) CheckCursor(m_console->display());
+    if (m_console != nullptr) CheckCursor(m_console->DisplayState());
     return m_inner.WaitForInput(now, deadline, event);
   }
   void ShowScreen(const Screen& screen) override {
@@ -260,7 +260,7 @@ Outcome EditOnTheConsole(const Plan& plan) {
   } catch (const ProgramEnd& end) {
     outcome.status = end.status;
   }
-  CheckCursor(console.display());
+  CheckCursor(console.DisplayState());
   CheckTrace(trace.str());
   return outcome;
 }

@@ -58,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at <= commands.size();) {
       const std::size_t end = std::min(commands.find('\n', at), commands.size());
       console.DrawTurtle(commands.substr(at, end - at));
-      CheckState(console.display());
+      CheckState(console.DisplayState());
       at = end + 1;
     }
     // Every pixel holds a colour of the mode.
     const Screen& screen = console.CurrentScreen();
     ZEF_FUZZ_CHECK(screen.mode == mode);
-    const int highest = console.display().Geometry().maxColour;
+    const int highest = console.DisplayState().Geometry().maxColour;
     for (const std::uint8_t pixel : screen.pixels) ZEF_FUZZ_CHECK(pixel <= highest);
   } catch (const ProgramEnd& end) {
     ZEF_FUZZ_CHECK(end.status == 1 && end.message == "Illegal function call in DrawTurtle");
