@@ -15,7 +15,7 @@ namespace {
 
 // The floor: one plain pass over the 64000 bytes of the 320 x 200 screen.
 void WriteEveryByteOnce(benchmark::State& state) {
-  Screen s = test::BlankScreen(ScreenMode::Graphics320x200);
+  Screen s = testing::BlankScreen(ScreenMode::Graphics320x200);
   std::uint8_t value = 0;
   for (auto _ : state) {
     std::memset(s.pixels.data(), ++value, s.pixels.size());
@@ -26,8 +26,8 @@ void WriteEveryByteOnce(benchmark::State& state) {
 BENCHMARK(WriteEveryByteOnce);
 
 void FullScreenFloodFill(benchmark::State& state) {
-  Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
-  Surface s = test::SurfaceOf(screen);
+  Screen screen = testing::BlankScreen(ScreenMode::Graphics320x200);
+  Surface s = testing::SurfaceOf(screen);
   AreaFill fill;
   std::uint8_t paint = 1;
   for (auto _ : state) {
@@ -40,8 +40,8 @@ BENCHMARK(FullScreenFloodFill);
 
 // The wipe after a hit: nine erasing circles and nine fills around the asteroid.
 void LaserCleanUp(benchmark::State& state) {
-  Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
-  Surface s = test::SurfaceOf(screen);
+  Screen screen = testing::BlankScreen(ScreenMode::Graphics320x200);
+  Surface s = testing::SurfaceOf(screen);
   AreaFill fill;
   for (auto _ : state) {
     state.PauseTiming();
@@ -59,8 +59,8 @@ void LaserCleanUp(benchmark::State& state) {
 BENCHMARK(LaserCleanUp);
 
 void CircleOfRadius12(benchmark::State& state) {
-  Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
-  Surface s = test::SurfaceOf(screen);
+  Screen screen = testing::BlankScreen(ScreenMode::Graphics320x200);
+  Surface s = testing::SurfaceOf(screen);
   std::uint8_t colour = 0;
   for (auto _ : state) {
     PlotCircle(s, {160, 100}, 12, 213, colour ^= 14);

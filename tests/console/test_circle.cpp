@@ -10,11 +10,11 @@
 namespace zef {
 namespace {
 
-using test::BlankCanvas;
-using test::BlankScreen;
-using test::CountPixels;
-using test::SurfaceOf;
-using test::ToArt;
+using testing::BlankCanvas;
+using testing::BlankScreen;
+using testing::CountPixels;
+using testing::SurfaceOf;
+using testing::ToArt;
 
 constexpr std::uint8_t kYellow = 14;
 constexpr int kTall = 213;    // the 320 x 200 mode
@@ -49,7 +49,7 @@ TEST(PlotCircle, ReachesTheRadiusAcrossAndTheScaledRadiusUpAndDown) {
   };
   const Point centre{160, 100};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "radius " << c.radius << ", aspect " << c.aspect);
+    SCOPED_TRACE(::testing::Message() << "radius " << c.radius << ", aspect " << c.aspect);
     Screen screen = BlankScreen(ScreenMode::Graphics320x200);
     Surface surface = SurfaceOf(screen);
     PlotCircle(surface, centre, c.radius, c.aspect, kYellow);
@@ -100,7 +100,7 @@ TEST(PlotCircle, SmallOutlines) {
         "....YYYYY...."}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "radius " << c.radius << ", aspect " << c.aspect);
+    SCOPED_TRACE(::testing::Message() << "radius " << c.radius << ", aspect " << c.aspect);
     const int width = static_cast<int>(c.art.front().size());
     const int height = static_cast<int>(c.art.size());
     Screen screen = BlankCanvas(width, height);

@@ -12,11 +12,11 @@
 namespace zef {
 namespace {
 
-using test::BlankScreen;
-using test::CountPixels;
-using test::FromArt;
-using test::SurfaceOf;
-using test::ToArt;
+using testing::BlankScreen;
+using testing::CountPixels;
+using testing::FromArt;
+using testing::SurfaceOf;
+using testing::ToArt;
 
 using Art = std::vector<std::string>;
 
@@ -103,7 +103,7 @@ Art Filled(const Art& before, Point seed, char paint, char border) {
   Screen screen = FromArt(before);
   Surface surface = SurfaceOf(screen);
   AreaFill fill;
-  fill.Fill(surface, seed, test::ArtColour(paint), test::ArtColour(border));
+  fill.Fill(surface, seed, testing::ArtColour(paint), testing::ArtColour(border));
   return ToArt(screen);
 }
 
@@ -157,8 +157,8 @@ TEST(AreaFill, MatchesTheModelOnDrawnScenes) {
        {2, 2}, 'Y', 'Y'},
   };
   for (const auto& s : scenes) {
-    SCOPED_TRACE(testing::Message() << "seed " << s.seed.x << "," << s.seed.y << " in\n"
-                                    << testing::PrintToString(s.before));
+    SCOPED_TRACE(::testing::Message() << "seed " << s.seed.x << "," << s.seed.y << " in\n"
+                                    << ::testing::PrintToString(s.before));
     EXPECT_EQ(Filled(s.before, s.seed, s.paint, s.border), ModelFill(s.before, s.seed, s.paint, s.border));
   }
 }
@@ -187,12 +187,12 @@ TEST(AreaFill, MatchesTheModelOnRandomScenes) {
     const Point seed{static_cast<int>(rng() % (width + 2)) - 1, static_cast<int>(rng() % (height + 2)) - 1};
     const char paint = colours[rng() % 4];
     const char border = rng() % 4 == 0 ? colours[rng() % 4] : '#';
-    SCOPED_TRACE(testing::Message() << "scene " << scene << ", seed " << seed.x << "," << seed.y << ", paint " << paint
+    SCOPED_TRACE(::testing::Message() << "scene " << scene << ", seed " << seed.x << "," << seed.y << ", paint " << paint
                                     << ", border " << border << "\n"
-                                    << testing::PrintToString(before));
+                                    << ::testing::PrintToString(before));
     Screen screen = FromArt(before);
     Surface surface = SurfaceOf(screen);
-    fill.Fill(surface, seed, test::ArtColour(paint), test::ArtColour(border));
+    fill.Fill(surface, seed, testing::ArtColour(paint), testing::ArtColour(border));
     ASSERT_EQ(ToArt(screen), ModelFill(before, seed, paint, border));
   }
 }
@@ -272,7 +272,7 @@ TEST(AreaFill, SeedOnABorderPixelOrOffTheScreenPaintsNothing) {
   const Art before{"..#..", ".#Y#.", "..#.."};
   const Point seeds[] = {{2, 0}, {1, 1}, {-1, 1}, {5, 1}, {2, -1}, {2, 3}, {-32768, 32767}};
   for (const Point seed : seeds) {
-    SCOPED_TRACE(testing::Message() << seed.x << "," << seed.y);
+    SCOPED_TRACE(::testing::Message() << seed.x << "," << seed.y);
     EXPECT_EQ(Filled(before, seed, 'b', '#'), before);
   }
 }
@@ -290,7 +290,7 @@ TEST(AreaFill, EmptyScreenIsPaintedWhole) {
   };
   AreaFill fill;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.seed.x << "," << c.seed.y);
+    SCOPED_TRACE(::testing::Message() << c.seed.x << "," << c.seed.y);
     Screen screen = BlankScreen(c.mode);
     Surface surface = SurfaceOf(screen);
     fill.Fill(surface, c.seed, c.paint, kGrey);

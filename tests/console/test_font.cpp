@@ -124,7 +124,7 @@ TEST(BitmapFont, EveryCharacterButTheBlanksHasInkWithinItsCell) {
   for (int byte = 0x00; byte <= 0xFF; ++byte) {
     const bool blank = byte == 0x00 || byte == 0x20 || byte == 0xFF;
     for (const BitmapFont* font : {&Font8x8(), &Font8x16(), &Font9x16()}) {
-      SCOPED_TRACE(testing::Message() << "byte " << byte << " in " << font->Width() << " x " << font->Height());
+      SCOPED_TRACE(::testing::Message() << "byte " << byte << " in " << font->Width() << " x " << font->Height());
       unsigned ink = 0;
       for (const std::uint16_t row : font->Glyph(static_cast<std::uint8_t>(byte)).Rows()) ink |= row;
       EXPECT_EQ(ink != 0, !blank);
@@ -141,7 +141,7 @@ TEST(BitmapFont, PaintWritesTheWholeCellAndNothingElse) {
   for (const ScreenMode mode : {ScreenMode::Text80x25, ScreenMode::Graphics640x480, ScreenMode::Graphics320x200}) {
     const BitmapFont& font = FontOf(mode);
     for (const int byte : {0x41, 0xC9, 0xDB, 0x00}) {
-      SCOPED_TRACE(testing::Message() << ScreenModeName(mode) << ", byte " << byte);
+      SCOPED_TRACE(::testing::Message() << ScreenModeName(mode) << ", byte " << byte);
       const GlyphRows glyph = font.Glyph(static_cast<std::uint8_t>(byte));
       const int stride = font.Width() + 3;
       std::vector<std::uint8_t> picture(static_cast<std::size_t>(stride * (font.Height() + 2)), kAround);

@@ -9,11 +9,11 @@
 namespace zef {
 namespace {
 
-using test::BlankCanvas;
-using test::BlankScreen;
-using test::CountPixels;
-using test::SurfaceOf;
-using test::ToArt;
+using testing::BlankCanvas;
+using testing::BlankScreen;
+using testing::CountPixels;
+using testing::SurfaceOf;
+using testing::ToArt;
 
 constexpr std::uint8_t kYellow = 14;
 
@@ -42,7 +42,7 @@ TEST(PlotLine, LineOffTheScreenSetsNothing) {
       {{-32768, -1}, {32767, -1}}, {{400, 400}, {400, 400}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " - " << c.to.x << "," << c.to.y);
+    SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y << " - " << c.to.x << "," << c.to.y);
     Screen screen = BlankScreen(ScreenMode::Graphics320x200);
     Surface surface = SurfaceOf(screen);
     PlotLine(surface, c.from, c.to, kYellow);
@@ -61,7 +61,7 @@ TEST(PlotLine, SlopedLinesStepOnePixelAlongTheLongerAxis) {
       {{-2, -2}, {3, 3}, {"Y......", ".Y.....", "..Y....", "...Y...", "......."}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " - " << c.to.x << "," << c.to.y);
+    SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y << " - " << c.to.x << "," << c.to.y);
     Screen screen = BlankCanvas(7, static_cast<int>(c.art.size()));
     Surface surface = SurfaceOf(screen);
     PlotLine(surface, c.from, c.to, kYellow);

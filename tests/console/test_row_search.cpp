@@ -20,7 +20,7 @@ TEST(RowSearch, FindsTheOddPixelAtEveryPlace) {
     EXPECT_EQ(FindOther(plain, kRun), length) << length;
     EXPECT_EQ(FindLast(plain, kMark), length) << length;
     for (std::size_t at = 0; at < length; ++at) {
-      SCOPED_TRACE(testing::Message() << "length " << length << ", at " << at);
+      SCOPED_TRACE(::testing::Message() << "length " << length << ", at " << at);
       std::vector<std::uint8_t> row = plain;
       row[at] = kMark;
       EXPECT_EQ(Find(row, kMark), at);

@@ -11,9 +11,9 @@
 namespace zef {
 namespace {
 
-using test::FromArt;
-using test::SurfaceOf;
-using test::ToArt;
+using testing::FromArt;
+using testing::SurfaceOf;
+using testing::ToArt;
 
 using Art = std::vector<std::string>;
 
@@ -50,7 +50,7 @@ TEST(Surface, PaintRowKeepsToTheSurface) {
       {3, 0, 3, {"....", "....", "...."}, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row " << c.y << " from " << c.left << " to " << c.right);
+    SCOPED_TRACE(::testing::Message() << "row " << c.y << " from " << c.left << " to " << c.right);
     Screen screen = FromArt({"....", "....", "...."});
     Surface surface = SurfaceOf(screen);
     EXPECT_EQ(surface.PaintRow(c.y, c.left, c.right, kYellow), c.changed);

@@ -10,7 +10,7 @@
 namespace zef {
 namespace {
 
-using test::CountPixels;
+using testing::CountPixels;
 
 constexpr std::uint8_t kYellow = 14;
 
@@ -28,8 +28,8 @@ std::int64_t Turtle(Display& display, std::string_view commands) {
 
 // The pixels of a line drawn on a blank screen of the display's mode.
 Screen LineOnBlank(const Display& display, Point from, Point to, std::uint8_t colour) {
-  Screen screen = test::BlankScreen(display.Mode());
-  Surface surface = test::SurfaceOf(screen);
+  Screen screen = testing::BlankScreen(display.Mode());
+  Surface surface = testing::SurfaceOf(screen);
   PlotLine(surface, from, to, colour);
   return screen;
 }

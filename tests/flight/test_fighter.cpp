@@ -27,7 +27,7 @@ TEST(DrawFighter, HullStrutsAndWingsInOneColour) {
   Field field;
   field.Fly([](Console& console) { DrawFighter(console, Ship{160, 100, 5}, kFighterColour); });
   // The rows through the wings' tops, the struts and below the hull, from x = 148 to 172.
-  const std::vector<std::string> rows = test::ToArt(field.screen());
+  const std::vector<std::string> rows = testing::ToArt(field.screen());
   auto span = [&](int y) { return rows[static_cast<std::size_t>(y)].substr(148, 25); };
   EXPECT_EQ(span(89), ".........................");
   EXPECT_EQ(span(90), "..#...................#..");
@@ -89,7 +89,7 @@ TEST(Moves, TheEraseBlanksWhatLayUnderTheOutline) {
     console.DrawLine(140, 105, 175, 105, 14);
     MoveLeft(console, fighter, "", 0);
   });
-  const std::string row = test::ToArt(field.screen())[105].substr(140, 36);
+  const std::string row = testing::ToArt(field.screen())[105].substr(140, 36);
   // New wings at 142 and 162; where the old ones stood, at 150 and 170, the line is gone.
   EXPECT_EQ(row, "YY#YYYYYYY.YYYYYYYYYYY#YYYYYYY.YYYYY");
 }

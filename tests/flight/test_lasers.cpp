@@ -61,7 +61,7 @@ TEST(FireLasers, AMissFliesTheBoltsOffTheTopAndLeavesNothingOfThem) {
     EXPECT_EQ(shot.Frames(), c.frames);
     EXPECT_FALSE(shot.Hit());
     EXPECT_EQ(shot.field.pilot.Score, 100);
-    EXPECT_EQ(test::CountPixels(shot.field.screen(), kBoltColour), 0);
+    EXPECT_EQ(testing::CountPixels(shot.field.screen(), kBoltColour), 0);
     EXPECT_EQ(CallsOf(shot.calls, "PrintNumber").size(), static_cast<std::size_t>(c.frames));
   }
 }

@@ -90,7 +90,7 @@ TEST(RunTitleSequence, ScaleFourFrameIsTheLogoOutlineAroundTheCentre) {
       {{40, 0}, {30, 0}, {30, -50}, {60, -50}, {60, -40}, {40, -40}, {40, -30}, {50, -30}, {50, -20},
        {40, -20}},
   };
-  Screen expected = test::BlankScreen(ScreenMode::Graphics320x200);
+  Screen expected = testing::BlankScreen(ScreenMode::Graphics320x200);
   for (const Corners& outline : letters) {
     for (std::size_t i = 0; i < outline.size(); ++i) {
       const auto [x1, y1] = outline[i];
@@ -105,7 +105,7 @@ TEST(RunTitleSequence, ScaleFourFrameIsTheLogoOutlineAroundTheCentre) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) ASSERT_EQ(screen.PixelAt(x, y), expected.PixelAt(x, y)) << x << "," << y;
   }
-  EXPECT_EQ(test::CountPixels(screen, 14), test::CountPixels(expected, 14));
+  EXPECT_EQ(testing::CountPixels(screen, 14), testing::CountPixels(expected, 14));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "console/screen_mode.h"
 #include "console/surface.h"
 
-namespace zef::test {
+namespace zef::testing {
 
 // Colours as ASCII art draws them: black, blue, yellow, white and the fighter's grey.
 inline char ArtChar(std::uint8_t colour) {
@@ -78,4 +78,4 @@ inline int CountPixels(const Screen& screen, std::uint8_t colour) {
   return count;
 }
 
-}  // namespace zef::test
+}  // namespace zef::testing

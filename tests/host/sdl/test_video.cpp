@@ -68,7 +68,7 @@ TEST_F(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
 }
 
 TEST_F(VideoTest, The320By200PixelsAreShownTallerThanWide) {
-  Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
+  Screen screen = testing::BlankScreen(ScreenMode::Graphics320x200);
   screen.PixelAt(0, 0) = 14;  // yellow
   m_video->Show(screen, 1, {}, false);
   // Three window pixels across, three and three fifths down: 960 x 720 for 320 x 200.
@@ -81,7 +81,7 @@ TEST_F(VideoTest, The320By200PixelsAreShownTallerThanWide) {
 }
 
 TEST_F(VideoTest, RepaintingWhatChangedLooksTheSameAsRepaintingEverything) {
-  Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
+  Screen screen = testing::BlankScreen(ScreenMode::Graphics320x200);
   for (int x = 0; x < 320; ++x) screen.PixelAt(x, 100) = 2;
   m_video->Show(screen, 1, {}, false);
   screen.PixelAt(40, 30) = 14;
