@@ -23,7 +23,7 @@
 #include "fuzz_support.h"
 #include "host/headless/headless_host.h"
 
-namespace zef::fuzz {
+namespace zef::testing {
 namespace {
 
 using Verdict = InputItemResult::Verdict;
@@ -266,10 +266,10 @@ Outcome EditOnTheConsole(const Plan& plan) {
 }
 
 }  // namespace
-}  // namespace zef::fuzz
+}  // namespace zef::testing
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace zef::fuzz;
+  using namespace zef::testing;
   Bytes in(data, size);
   const Plan plan = Decode(in);
   const Outcome direct = EditDirectly(plan);

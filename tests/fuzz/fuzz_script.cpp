@@ -11,7 +11,7 @@
 #include "fuzz_support.h"
 #include "host/headless/script.h"
 
-namespace zef::fuzz {
+namespace zef::testing {
 namespace {
 
 constexpr Micros kDay = 24LL * 3600 * 1'000'000;
@@ -94,11 +94,11 @@ void CheckSameReading(const Result<Script>& script, const std::string& changed, 
 }
 
 }  // namespace
-}  // namespace zef::fuzz
+}  // namespace zef::testing
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zef;
-  using namespace zef::fuzz;
+  using namespace zef::testing;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::size_t lines = LineCount(text);
 

@@ -8,7 +8,7 @@
 
 #include "host/headless/script.h"
 
-namespace zef::fuzz {
+namespace zef::testing {
 
 // A broken invariant is a crash for libFuzzer, which then keeps the input that caused it.
 [[noreturn]] inline void Fail(const char* condition, const char* file, int line) {
@@ -17,7 +17,7 @@ namespace zef::fuzz {
 }
 
 #define ZEF_FUZZ_CHECK(condition) \
-  ((condition) ? static_cast<void>(0) : ::zef::fuzz::Fail(#condition, __FILE__, __LINE__))
+  ((condition) ? static_cast<void>(0) : ::zef::testing::Fail(#condition, __FILE__, __LINE__))
 
 // Reads the fuzz input front to back; past the end every byte is 0.
 class Bytes {
@@ -80,4 +80,4 @@ inline void CheckTrace(std::string_view trace) {
   }
 }
 
-}  // namespace zef::fuzz
+}  // namespace zef::testing

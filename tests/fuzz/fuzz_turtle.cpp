@@ -12,7 +12,7 @@
 #include "fuzz_support.h"
 #include "host/headless/headless_host.h"
 
-namespace zef::fuzz {
+namespace zef::testing {
 namespace {
 
 void CheckState(const Display& display) {
@@ -30,11 +30,11 @@ std::int16_t Int16(Bytes& in) {
 }
 
 }  // namespace
-}  // namespace zef::fuzz
+}  // namespace zef::testing
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zef;
-  using namespace zef::fuzz;
+  using namespace zef::testing;
   Bytes in(data, size);
   const std::uint8_t flags = in.Next();
   const ScreenMode mode = (flags & 1) != 0 ? ScreenMode::Graphics640x480 : ScreenMode::Graphics320x200;

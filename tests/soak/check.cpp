@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace zef::soak {
+namespace zef::testing {
 
 namespace {
 
@@ -95,4 +95,4 @@ Verdict Check(int status, std::string_view errors, std::string_view trace, std::
   return verdict;
 }
 
-}  // namespace zef::soak
+}  // namespace zef::testing

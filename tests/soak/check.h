@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace zef::soak {
+namespace zef::testing {
 
 // What one finished game showed, and whether that is a game that ended as it may.
 struct Verdict {
@@ -21,4 +21,4 @@ struct Verdict {
 // the message suits the score.
 Verdict Check(int status, std::string_view errors, std::string_view trace, std::string_view screenJson);
 
-}  // namespace zef::soak
+}  // namespace zef::testing

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace zef::soak {
+namespace zef::testing {
 
 namespace {
 
@@ -201,4 +201,4 @@ void Player::Ending() {
   }
 }
 
-}  // namespace zef::soak
+}  // namespace zef::testing

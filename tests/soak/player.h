@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zef::soak {
+namespace zef::testing {
 
 // Makes up one whole game as a key script, the way a restless player might play it: mostly "1" and
 // Enter at the menu, a name and a callsign, then arrows and the space bar with pauses between them,
@@ -44,4 +44,4 @@ class Player {
   std::string m_script;
 };
 
-}  // namespace zef::soak
+}  // namespace zef::testing

@@ -30,7 +30,7 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-namespace zef::soak {
+namespace zef::testing {
 namespace {
 
 struct Options {
@@ -219,14 +219,14 @@ int Run(const Options& options) {
 }
 
 }  // namespace
-}  // namespace zef::soak
+}  // namespace zef::testing
 
 int main(int argc, char** argv) {
-  const std::optional<zef::soak::Options> options = zef::soak::ReadOptions(argc, argv);
+  const std::optional<zef::testing::Options> options = zef::testing::ReadOptions(argc, argv);
   if (!options) {
     std::cerr << "usage: soak [--binary PATH] [--games N] [--seed S] [--max-time S] [--jobs J] [--work DIR]"
                  " [--wall-limit S] [--verbose] | --print SEED\n(the binary may also come from ZEF_BINARY)\n";
     return 2;
   }
-  return zef::soak::Run(*options);
+  return zef::testing::Run(*options);
 }
