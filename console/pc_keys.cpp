@@ -76,13 +76,6 @@ const NamedKey* FindNamedKey(std::string_view name) {
   return nullptr;
 }
 
-const NamedKey* FindNamedKeyByCode(std::uint16_t code) {
-  for (const NamedKey& k : kNamedKeys) {
-    if (k.code == code) return &k;
-  }
-  return nullptr;
-}
-
 std::uint16_t ScanCodeOfCharacter(std::uint8_t character) {
   if (character == ' ') return 0x39;
   if (character == '\\' || character == '|') return 0x2B;

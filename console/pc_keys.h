@@ -21,7 +21,6 @@ struct NamedKey {
 };
 
 const NamedKey* FindNamedKey(std::string_view name);
-const NamedKey* FindNamedKeyByCode(std::uint16_t code);
 
 // The make code of the key that types `character` on a US keyboard; 0 when there is none.
 std::uint16_t ScanCodeOfCharacter(std::uint8_t character);
