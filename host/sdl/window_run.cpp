@@ -74,6 +74,9 @@ int WindowRun::Run(const ProgramBody& program) {
   }
 
   UpdateTitle();
+  m_refreshInterval = m_video->RefreshInterval();
+  if (m_video->Vsync()) m_lead = milliseconds(2);
+  m_exchange.SetRefresh(m_refreshPhase, m_refreshInterval);
   m_host = std::make_unique<WindowHost>(m_exchange, m_timeline, m_horizon, m_recorder.get(), SteadyClock::now());
   m_program = std::make_unique<ProgramThread>(
       *m_host, m_exchange, options, program, [this](const Console& console, const ProgramOutcome& outcome) {
@@ -230,38 +233,58 @@ void WindowRun::Screenshot() {
   }
 }
 
+RefreshGrid WindowRun::Grid() const {
+  return {duration_cast<RefreshGrid::Time>(m_refreshPhase.time_since_epoch()), m_refreshInterval};
+}
+
+WallTime WindowRun::WakeFor(WallTime due) const {
+  const RefreshGrid grid = Grid();
+  auto wall = [](RefreshGrid::Time t) { return WallTime(duration_cast<SteadyClock::duration>(t)); };
+  WallTime refresh = wall(grid.AtOrAfter(duration_cast<RefreshGrid::Time>(due.time_since_epoch())));
+  // At most one picture a refresh: the display shows no more.
+  if (refresh <= m_lastRefresh) refresh = wall(grid.AtOrAfter(duration_cast<RefreshGrid::Time>((m_lastRefresh + std::chrono::nanoseconds(1)).time_since_epoch())));
+  return refresh - m_lead;
+}
+
 int WindowRun::TimeoutMillis() const {
   const WallTime now = SteadyClock::now();
   auto until = [&](WallTime t) {
     return static_cast<int>(std::clamp<std::int64_t>((duration_cast<std::chrono::microseconds>(t - now).count() + 999) / 1000, 0, 1'000'000));
   };
-  int timeout = -1;
-  if (m_screenPending || m_redraw) timeout = until(m_nextPresent);
+  std::optional<WallTime> wake;
+  auto consider = [&](WallTime due) {
+    const WallTime at = WakeFor(due);
+    if (!wake || at < *wake) wake = at;
+  };
+  if (m_redraw) consider(now);
+  if (m_screenPending) {
+    if (const std::optional<WallTime> due = m_exchange.NextDue()) consider(*due);
+  }
   if (m_haveScreen) {
     const BlinkClock::Duration next = BlinkClock::NextChange(now - m_started, m_blinking);
-    if (next != BlinkClock::Duration::zero()) {
-      const int blink = until(m_started + duration_cast<SteadyClock::duration>(next));
-      timeout = timeout < 0 ? blink : std::min(timeout, blink);
-    }
+    if (next != BlinkClock::Duration::zero()) consider(m_started + duration_cast<SteadyClock::duration>(next));
   }
-  return timeout;
+  return wake ? until(*wake) : -1;
 }
 
 void WindowRun::PresentIfDue() {
   const WallTime now = SteadyClock::now();
-  if (now < m_nextPresent) return;
+  // The refresh this moment belongs to: the last one, or with vsync the one coming up.
+  const RefreshGrid::Time at = Grid().AtOrBefore(duration_cast<RefreshGrid::Time>((now + m_lead).time_since_epoch()));
+  const WallTime refresh{duration_cast<SteadyClock::duration>(at)};
+  if (refresh <= m_lastRefresh) return;
   if (m_screenPending) {
-    m_screenPending = false;
+    // Acknowledged before the screen is taken, so that whatever comes after wakes the window again.
     m_exchange.Acknowledge();
-    if (m_exchange.TakeScreen(m_front)) {
-      ++m_frontVersion;
+    if (m_exchange.TakeScreen(m_front, refresh)) {
       m_blinking = WhatBlinks(m_front);
       m_haveScreen = true;
       m_redraw = true;
     }
+    m_screenPending = m_exchange.NextDue().has_value();
   }
   if (!m_haveScreen) return;
-  const RenderOptions phases = BlinkClock::PhasesAt(now - m_started);
+  const RenderOptions phases = BlinkClock::PhasesAt(refresh - m_started);
   if ((m_blinking.cursor && phases.cursorVisible != m_shownPhases.cursorVisible) ||
       (m_blinking.characters && phases.blinkVisible != m_shownPhases.blinkVisible)) {
     m_redraw = true;
@@ -269,10 +292,14 @@ void WindowRun::PresentIfDue() {
   if (!m_redraw) return;
   m_redraw = false;
   m_shownPhases = phases;
-  m_video->Show(m_front, m_frontVersion, phases, m_repaintAll);
+  m_video->Show(m_front, phases, m_repaintAll);
   m_repaintAll = false;
-  // At most one picture a refresh: the display shows no more.
-  m_nextPresent = now + m_video->RefreshInterval();
+  m_lastRefresh = refresh;
+  if (m_video->Vsync()) {
+    // The present waited for the display: its refreshes fall at this moment's phase.
+    m_lastRefresh = m_refreshPhase = SteadyClock::now();
+    m_exchange.SetRefresh(m_refreshPhase, m_refreshInterval);
+  }
 }
 
 }  // namespace zef

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/render/frame.h"
+#include "host/render/presenter.h"
 #include "host/sdl/audio_out.h"
 #include "host/sdl/blink.h"
 #include "host/sdl/exchange.h"
@@ -44,7 +45,10 @@ class WindowRun {
   void UpdateTitle();
   void Screenshot();
   void PresentIfDue();
+  // The moment to wake for the refresh that shows what is due at `due`, and that refresh.
+  WallTime WakeFor(WallTime due) const;
   int TimeoutMillis() const;
+  RefreshGrid Grid() const;
   int Close();
 
   WindowSettings m_settings;
@@ -73,13 +77,17 @@ class WindowRun {
 
   Screen m_front;
   bool m_haveScreen = false;
-  bool m_screenPending = false;
+  bool m_screenPending = false;  // the program has published screens that no refresh has shown yet
   bool m_redraw = false;
   bool m_repaintAll = false;  // the window lost its pixels or changed size
-  std::uint64_t m_frontVersion = 0;
   Blinking m_blinking;  // of the front screen
   RenderOptions m_shownPhases;
-  WallTime m_nextPresent = m_started;
+  // The display's refreshes; with vsync, their phase follows the presents.
+  WallTime m_refreshPhase = m_started;
+  std::chrono::nanoseconds m_refreshInterval{16'666'667};
+  WallTime m_lastRefresh = WallTime::min();  // the refresh that was last presented
+  // How long before its refresh a picture is chosen: with vsync, time to draw it before the present waits.
+  std::chrono::nanoseconds m_lead{0};
 };
 
 }  // namespace zef

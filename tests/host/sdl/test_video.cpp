@@ -58,7 +58,7 @@ Screen TextScreen() {
 TEST_F(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
   Screen screen = TextScreen();
   screen.border = 1;
-  m_video->Show(screen, 1, {}, false);
+  m_video->Show(screen, {}, false);
   ASSERT_NE(Surface(), nullptr);
   EXPECT_EQ(Surface()->w, 984);
   EXPECT_EQ(At(0, 0), (Rgb{0, 0, 170}));
@@ -70,7 +70,7 @@ TEST_F(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
 TEST_F(VideoTest, The320By200PixelsAreShownTallerThanWide) {
   Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
   screen.PixelAt(0, 0) = 14;  // yellow
-  m_video->Show(screen, 1, {}, false);
+  m_video->Show(screen, {}, false);
   // Three window pixels across, three and three fifths down: 960 x 720 for 320 x 200.
   const Rgb yellow = {255, 255, 85};
   EXPECT_EQ(At(12, 12), yellow);
@@ -83,13 +83,13 @@ TEST_F(VideoTest, The320By200PixelsAreShownTallerThanWide) {
 TEST_F(VideoTest, RepaintingWhatChangedLooksTheSameAsRepaintingEverything) {
   Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
   for (int x = 0; x < 320; ++x) screen.PixelAt(x, 100) = 2;
-  m_video->Show(screen, 1, {}, false);
+  m_video->Show(screen, {}, false);
   screen.PixelAt(40, 30) = 14;
   screen.PixelAt(300, 190) = 40;
   for (int y = 0; y < 200; ++y) screen.PixelAt(160, y) = 27;
-  m_video->Show(screen, 2, {}, false);
+  m_video->Show(screen, {}, false);
   const std::vector<Uint8> partial = Pixels();
-  m_video->Show(screen, 3, {}, true);
+  m_video->Show(screen, {}, true);
   EXPECT_TRUE(Pixels() == partial);
 }
 
@@ -98,11 +98,11 @@ TEST_F(VideoTest, TheCursorBlinksInPlace) {
   screen.cursorShown = true;
   screen.cursorRow = 1;
   screen.cursorColumn = 1;
-  m_video->Show(screen, 1, {.blinkVisible = true, .cursorVisible = true}, false);
+  m_video->Show(screen, {.blinkVisible = true, .cursorVisible = true}, false);
   // The underline: the two bottom scan lines of the 9 x 16 cell, 1.8 window pixels each; the cell's
   // 15th line is 26 pixels down.
   EXPECT_EQ(At(14, 12 + 26), (Rgb{170, 170, 170}));
-  m_video->Show(screen, 1, {.blinkVisible = true, .cursorVisible = false}, false);
+  m_video->Show(screen, {.blinkVisible = true, .cursorVisible = false}, false);
   EXPECT_EQ(At(14, 12 + 26), (Rgb{0, 0, 0}));
 }
 
