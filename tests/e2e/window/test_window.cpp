@@ -155,6 +155,51 @@ TEST_F(WindowTest, OpensWithTheMenuAndPlaysThroughToTheFarewell) {
   EXPECT_EQ(zefpilot->Wait(seconds(5)), 0) << zefpilot->Stderr();
 }
 
+// The title's logo as the window shows it: the size of its yellow, or nothing when the picture is not
+// one of its frames (black but for the logo and its blended edges).
+std::optional<std::array<int, 3>> LogoFrame(const Picture& window) {
+  int count = 0, left = window.width, right = -1;
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      const Rgb c = window.At(x, y);
+      if (c[0] <= 40) continue;
+      if (std::abs(c[0] - c[1]) > 10 || c[2] * 2 > c[0] + 10) return std::nullopt;
+      ++count;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  if (count == 0) return std::nullopt;
+  return std::array<int, 3>{count, left, right};
+}
+
+TEST_F(WindowTest, TheTitlesTwentyLogoFramesEachAppearInOrder) {
+  auto zefpilot = Start({Binary()});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  ASSERT_TRUE(m_display.Type(*m_window, {"1", "Return"}));
+  // Each frame stands for 193 ms, far longer than a look at the window takes.
+  std::vector<std::array<int, 3>> frames;
+  WaitFor(
+      [&] {
+        const std::optional<std::array<int, 3>> frame = LogoFrame(Window());
+        if (frame && (frames.empty() || frames.back() != *frame)) frames.push_back(*frame);
+        return frames.size() >= 20 && !frame;
+      },
+      seconds(10));
+  ASSERT_EQ(frames.size(), 20U);
+  // From the largest to the smallest: the first ones reach past the left edge, the later ones draw in
+  // towards the centre.
+  for (std::size_t k = 1; k < frames.size(); ++k) {
+    EXPECT_LE(frames[k - 1][1], frames[k][1]) << "frame " << k;
+  }
+  for (std::size_t k = 10; k < frames.size(); ++k) {
+    EXPECT_LT(frames[k - 1][1], frames[k][1]) << "frame " << k;
+  }
+  ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
+  EXPECT_EQ(zefpilot->Wait(seconds(2)), 0);
+}
+
 TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameScreen) {
   const std::string recording = (m_dir / "session.zs").string();
   auto zefpilot = Start({Binary(), "--record", recording});
@@ -280,6 +325,22 @@ TEST_F(WindowTest, AResizedWindowKeepsThePicture4By3BetweenBlackBars) {
   for (int x : {0, 100, 137, 1122, 1200, 1259}) EXPECT_EQ(window.At(x, 372), kBlack) << x;
   ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
   EXPECT_EQ(probe->Wait(seconds(2)), 0);
+}
+
+TEST_F(WindowTest, SdlsRenderersShowTheMenuAsTheCpuDoes) {
+  // OpenGL on Mesa's rasteriser, and SDL's own: the GPU's way, as far as a virtual display has one.
+  for (const char* driver : {"opengl", "software"}) {
+    auto zefpilot = Start({Binary()}, {std::string("SDL_RENDER_DRIVER=") + driver});
+    ASSERT_TRUE(m_window);
+    EXPECT_TRUE(WaitForPicture(MenuShown)) << driver;
+    // A new screen over the old one: only what changed goes up to the texture.
+    ASSERT_TRUE(m_display.Type(*m_window, {"2", "Return"}));
+    EXPECT_TRUE(WaitForPicture(InstructionsShown)) << driver;
+    ASSERT_TRUE(m_display.Type(*m_window, {"Return"}));
+    EXPECT_TRUE(WaitForPicture([](const Picture& w) { return RowShows(w, 3, 10, 37, kRed); })) << driver;
+    ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
+    EXPECT_EQ(zefpilot->Wait(seconds(2)), 0) << driver;
+  }
 }
 
 TEST_F(WindowTest, TheLaserTonesSoundAsSixEqualStepsWithNoGap) {

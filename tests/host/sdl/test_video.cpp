@@ -11,14 +11,17 @@ namespace {
 
 using Rgb = std::array<int, 3>;
 
-// A window on SDL's dummy display, whose pixels are plain memory.
-class VideoTest : public ::testing::Test {
+// A window on SDL's dummy display, whose pixels are plain memory: drawn by the CPU into them, or by SDL's
+// renderer (there its software one, which draws into the same memory).
+class VideoTest : public ::testing::TestWithParam<VideoOptions::Drawing> {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     std::string error;
-    m_video = Video::Open({}, error);
+    VideoOptions options;
+    options.drawing = GetParam();
+    m_video = Video::Open(options, error);
     ASSERT_TRUE(m_video) << error;
   }
   void TearDown() override {
@@ -55,7 +58,7 @@ Screen TextScreen() {
   return screen;
 }
 
-TEST_F(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
+TEST_P(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
   Screen screen = TextScreen();
   screen.border = 1;
   m_video->Show(screen, {}, false);
@@ -67,7 +70,7 @@ TEST_F(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
   EXPECT_EQ(At(12, 12), (Rgb{0, 0, 0}));
 }
 
-TEST_F(VideoTest, The320By200PixelsAreShownTallerThanWide) {
+TEST_P(VideoTest, The320By200PixelsAreShownTallerThanWide) {
   Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
   screen.PixelAt(0, 0) = 14;  // yellow
   m_video->Show(screen, {}, false);
@@ -80,7 +83,7 @@ TEST_F(VideoTest, The320By200PixelsAreShownTallerThanWide) {
   EXPECT_EQ(At(12, 17), (Rgb{0, 0, 0}));
 }
 
-TEST_F(VideoTest, RepaintingWhatChangedLooksTheSameAsRepaintingEverything) {
+TEST_P(VideoTest, RepaintingWhatChangedLooksTheSameAsRepaintingEverything) {
   Screen screen = test::BlankScreen(ScreenMode::Graphics320x200);
   for (int x = 0; x < 320; ++x) screen.PixelAt(x, 100) = 2;
   m_video->Show(screen, {}, false);
@@ -93,7 +96,7 @@ TEST_F(VideoTest, RepaintingWhatChangedLooksTheSameAsRepaintingEverything) {
   EXPECT_TRUE(Pixels() == partial);
 }
 
-TEST_F(VideoTest, TheCursorBlinksInPlace) {
+TEST_P(VideoTest, TheCursorBlinksInPlace) {
   Screen screen = TextScreen();
   screen.cursorShown = true;
   screen.cursorRow = 1;
@@ -105,6 +108,12 @@ TEST_F(VideoTest, TheCursorBlinksInPlace) {
   m_video->Show(screen, {.blinkVisible = true, .cursorVisible = false}, false);
   EXPECT_EQ(At(14, 12 + 26), (Rgb{0, 0, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawing, VideoTest,
+                         ::testing::Values(VideoOptions::Drawing::Surface, VideoOptions::Drawing::Renderer),
+                         [](const auto& info) {
+                           return info.param == VideoOptions::Drawing::Surface ? "Surface" : "Renderer";
+                         });
 
 }  // namespace
 }  // namespace zef
