@@ -69,7 +69,8 @@ int WindowRun::Run(const ProgramBody& program) {
   if (!m_settings.mute && m_settings.volume > 0) {
     const double level = m_settings.volume / 100.0;
     std::string error;
-    m_audio = AudioOut::Open(m_timeline, m_horizon, static_cast<float>(0.5 * level * level), error);
+    m_audio = AudioOut::Open(m_timeline, m_horizon, static_cast<float>(0.5 * level * level),
+                             [this] { Wake(kAudioWakes); }, error);
     if (!m_audio) std::cerr << "zefpilot: no sound (" << error << "); playing silent\n";
   }
 
@@ -140,7 +141,18 @@ int WindowRun::Close() {
   return m_outcome->status;
 }
 
+void WindowRun::Wake(int code) {
+  SDL_Event event{};
+  event.type = m_wakeEvent;
+  event.user.code = code;
+  SDL_PushEvent(&event);
+}
+
 void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) {
+  if (event.type == m_wakeEvent && event.user.code == kAudioWakes) {
+    if (m_audio) m_audio->Tend();
+    return;
+  }
   if (event.type == m_wakeEvent) {
     // Acknowledged only when the screen is taken: until then a busy program wakes the window no more.
     m_screenPending = true;

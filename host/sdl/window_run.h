@@ -56,11 +56,11 @@ class WindowRun {
   Uint32 m_wakeEvent;
   WallTime m_started = SteadyClock::now();
 
-  Exchange m_exchange{[this] {
-    SDL_Event event{};
-    event.type = m_wakeEvent;
-    SDL_PushEvent(&event);
-  }};
+  // The codes of the wake-up events: a screen from the program, the sound device to close or open.
+  static constexpr int kScreenWakes = 0, kAudioWakes = 1;
+  void Wake(int code);
+
+  Exchange m_exchange{[this] { Wake(kScreenWakes); }};
   ToneTimeline m_timeline;
   SoundHorizon m_horizon;
   std::ofstream m_recording;

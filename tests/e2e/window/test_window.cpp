@@ -343,9 +343,12 @@ TEST_F(WindowTest, SdlsRenderersShowTheMenuAsTheCpuDoes) {
   }
 }
 
-TEST_F(WindowTest, TheLaserTonesSoundAsSixEqualStepsWithNoGap) {
+// Soon after the start, and after a silence long enough for the sound device to be closed.
+class LaserTonesTest : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LaserTonesTest, SoundAsSixEqualStepsWithNoGap) {
   const std::string audio = (m_dir / "speaker.raw").string();
-  auto probe = Start({Probe(), "tones"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
+  auto probe = Start({Probe(), GetParam()}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
   ASSERT_TRUE(m_window);
   ASSERT_TRUE(WaitForTitle("ended", seconds(10)));
   ASSERT_TRUE(m_display.Type(*m_window, {"space"}));
@@ -367,6 +370,9 @@ TEST_F(WindowTest, TheLaserTonesSoundAsSixEqualStepsWithNoGap) {
   }
   EXPECT_LT(sweep.longestQuietMillis, 0.2) << "a gap inside the sweep";
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowTest, LaserTonesTest, ::testing::Values("tones", "quiet-tones"),
+                         [](const auto& info) { return std::string(info.param) == "tones" ? "AtOnce" : "AfterASilence"; });
 
 TEST_F(WindowTest, WaitingAtTheMenuUsesAlmostNoProcessor) {
   auto zefpilot = Start({Binary()});
