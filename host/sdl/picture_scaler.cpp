@@ -64,13 +64,29 @@ Rect PictureScaler::Covered(int x0, int y0, int x1, int y1) const {
 
 namespace {
 
-// (a x (256 - w) + b x w) / 256 in each of the three channels at once: red and blue in one multiply,
-// green in another, each with room above it for the product.
+// (a x (256 - w) + b x w) / 256 in each of the four bytes at once: each spread to 16 bits of a 64-bit
+// word, where (255 x 256 + 128) still fits.
+inline std::uint64_t Spread(std::uint32_t p) {
+  return (p & 0x00FF00FFu) | (static_cast<std::uint64_t>(p & 0xFF00FF00u) << 24);
+}
+
 inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-  const std::uint32_t v = 256 - w;
-  const std::uint32_t redBlue = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
-  const std::uint32_t green = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w + 0x008000u) >> 8) & 0x00FF00u;
-  return redBlue | green;
+  const std::uint64_t mixed =
+      ((Spread(a) * (256 - w) + Spread(b) * w + 0x0080008000800080u) >> 8) & 0x00FF00FF00FF00FFu;
+  return static_cast<std::uint32_t>(mixed | (mixed >> 24));
+}
+
+// The same for a whole row with one weight, a byte at a time in 16-bit arithmetic: (255 x 256 + 128)
+// still fits, and the compiler makes vector code of it with the baseline instruction set.
+void BlendRow(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w, std::uint32_t* out, int count) {
+  const auto* x = reinterpret_cast<const std::uint8_t*>(a);
+  const auto* y = reinterpret_cast<const std::uint8_t*>(b);
+  auto* z = reinterpret_cast<std::uint8_t*>(out);
+  const auto v = static_cast<std::uint16_t>(256 - w), u = static_cast<std::uint16_t>(w);
+  const int bytes = count * 4;
+  for (int i = 0; i < bytes; ++i) {
+    z[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(x[i] * v + y[i] * u + 128) >> 8);
+  }
 }
 
 }  // namespace
@@ -115,8 +131,7 @@ void PictureScaler::Draw(const std::uint32_t* source, int sourceWidth, const Rec
       std::copy(upper + x0, upper + x1, out + x0);
     } else {
       across(b, m_lower, m_lowerRow);
-      const std::uint32_t* lower = m_lower.data();
-      for (int x = x0; x < x1; ++x) out[x] = Blend(upper[x], lower[x], wy);
+      BlendRow(upper + x0, m_lower.data() + x0, wy, out + x0, x1 - x0);
     }
     if (plain) continue;
     for (int x = x0; x < x1; ++x) {
