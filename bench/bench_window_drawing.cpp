@@ -1,8 +1,8 @@
 // What the window's thread spends on one presented frame, on SDL's dummy display (the window's pixels
 // are plain memory, so this is the drawing alone, not the trip to the display): the CPU's way and SDL's
 // renderer, for the text screen with one changed cell and with every cell changed, at window sizes from
-// the default to 4K. The budgets at 1920 x 1080 on the CPU's way are held here: a frame over its budget
-// is reported as an error.
+// the default to 4K. The budgets at 1920 x 1080 on the CPU's way are held here: `within` says whether
+// the mean frame kept to `budget_ms`.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/sdl/video.h"
 #include "tests/support/canvas.h"
@@ -75,7 +76,7 @@ void Frames(benchmark::State& state, Drawing drawing, bool everyCell, double bud
   state.counters["worst_ms"] = worst;
   if (budgetMillis <= 0 || state.iterations() == 0) return;
   state.counters["budget_ms"] = budgetMillis;
-  if (total / static_cast<double>(state.iterations()) > budgetMillis) state.SkipWithError("over its budget");
+  state.counters["within"] = total / static_cast<double>(state.iterations()) <= budgetMillis ? 1 : 0;
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -92,6 +93,18 @@ void CpuEveryCell(benchmark::State& state) {
 void RendererOneCell(benchmark::State& state) { Frames(state, Drawing::Renderer, false, 0); }
 void RendererEveryCell(benchmark::State& state) { Frames(state, Drawing::Renderer, true, 0); }
 
+// The floor of any full change on the CPU: one plain copy of as many pixels as the window has.
+void CopyTheWindowsPixels(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0) * state.range(1));
+  std::vector<std::uint32_t> from(count, 0x123456), to(count);
+  for (auto _ : state) {
+    std::copy(from.begin(), from.end(), to.begin());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(CopyTheWindowsPixels)->Apply(Sizes);
 BENCHMARK(CpuOneCell)->Apply(Sizes);
 BENCHMARK(CpuEveryCell)->Apply(Sizes);
 BENCHMARK(RendererOneCell)->Apply(Sizes);

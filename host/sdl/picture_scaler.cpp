@@ -64,16 +64,13 @@ Rect PictureScaler::Covered(int x0, int y0, int x1, int y1) const {
 
 namespace {
 
-// (a x (256 - w) + b x w) / 256 in each of the four bytes at once: each spread to 16 bits of a 64-bit
-// word, where (255 x 256 + 128) still fits.
-inline std::uint64_t Spread(std::uint32_t p) {
-  return (p & 0x00FF00FFu) | (static_cast<std::uint64_t>(p & 0xFF00FF00u) << 24);
-}
-
+// (a x (256 - w) + b x w) / 256 in each of the three channels at once: red and blue in one multiply,
+// green in another, each with room above it for the product.
 inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-  const std::uint64_t mixed =
-      ((Spread(a) * (256 - w) + Spread(b) * w + 0x0080008000800080u) >> 8) & 0x00FF00FF00FF00FFu;
-  return static_cast<std::uint32_t>(mixed | (mixed >> 24));
+  const std::uint32_t v = 256 - w;
+  const std::uint32_t redBlue = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
+  const std::uint32_t green = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w + 0x008000u) >> 8) & 0x00FF00u;
+  return redBlue | green;
 }
 
 // The same for a whole row with one weight, a byte at a time in 16-bit arithmetic: (255 x 256 + 128)
