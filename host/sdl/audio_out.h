@@ -28,7 +28,6 @@ class AudioOut {
   void Tend();
   // Silences the device at once.
   void Stop();
-  bool Asleep() const { return m_asleep.load(); }
 
  private:
   // Silence for this many callbacks of 10 ms closes the device.

@@ -17,7 +17,6 @@ class PictureOutput {
   virtual void Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) = 0;
   // Whether showing waits for the display's refresh.
   virtual bool Vsync() const { return false; }
-  virtual const char* Name() const = 0;
 };
 
 // SDL's form of a rectangle.

@@ -41,7 +41,6 @@ std::unique_ptr<RendererOutput> RendererOutput::Open(SDL_Window* window, bool wh
   std::unique_ptr<RendererOutput> output(new RendererOutput(renderer, wholeMultiples));
   output->m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   output->m_targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-  output->m_name = info.name;
   return output;
 }
 

@@ -21,7 +21,6 @@ class RendererOutput final : public PictureOutput {
 
   void Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) override;
   bool Vsync() const override { return m_vsync; }
-  const char* Name() const override { return m_name; }
 
  private:
   RendererOutput(SDL_Renderer* renderer, bool wholeMultiples);
@@ -34,7 +33,6 @@ class RendererOutput final : public PictureOutput {
   bool m_wholeMultiples;
   bool m_vsync = false;
   bool m_targets = false;  // whether the renderer can draw into a texture
-  const char* m_name = "renderer";
   SDL_Texture* m_picture = nullptr;   // the mode's pixels
   SDL_Texture* m_enlarged = nullptr;  // whole multiples of them
   int m_width = 0, m_height = 0;

@@ -15,7 +15,6 @@ class SurfaceOutput final : public PictureOutput {
   SurfaceOutput& operator=(const SurfaceOutput&) = delete;
 
   void Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) override;
-  const char* Name() const override { return "surface"; }
 
  private:
   // The surface to draw into: the window's, or a 32-bit stand-in when the window's pixels are another size.

@@ -42,8 +42,6 @@ class Video {
   std::chrono::nanoseconds RefreshInterval() const;
   // Whether Show waits for the display's refresh.
   bool Vsync() const { return m_output->Vsync(); }
-  // "surface", or the name of SDL's renderer.
-  const char* Drawing() const { return m_output->Name(); }
 
  private:
   Video(SDL_Window* window, std::unique_ptr<PictureOutput> output) : m_window(window), m_output(std::move(output)) {}

@@ -75,9 +75,9 @@ int WindowRun::Run(const ProgramBody& program) {
   }
 
   UpdateTitle();
-  m_refreshInterval = m_video->RefreshInterval();
-  if (m_video->Vsync()) m_lead = milliseconds(2);
-  m_exchange.SetRefresh(m_refreshPhase, m_refreshInterval);
+  // With vsync a picture is chosen 2 ms before its refresh, time enough to draw it.
+  m_refreshes.emplace(m_started, m_video->RefreshInterval(), m_video->Vsync() ? milliseconds(2) : milliseconds(0));
+  m_exchange.SetRefresh(m_refreshes->Phase(), m_refreshes->Interval());
   m_host = std::make_unique<WindowHost>(m_exchange, m_timeline, m_horizon, m_recorder.get(), SteadyClock::now());
   m_program = std::make_unique<ProgramThread>(
       *m_host, m_exchange, options, program, [this](const Console& console, const ProgramOutcome& outcome) {
@@ -245,19 +245,6 @@ void WindowRun::Screenshot() {
   }
 }
 
-RefreshGrid WindowRun::Grid() const {
-  return {duration_cast<RefreshGrid::Time>(m_refreshPhase.time_since_epoch()), m_refreshInterval};
-}
-
-WallTime WindowRun::WakeFor(WallTime due) const {
-  const RefreshGrid grid = Grid();
-  auto wall = [](RefreshGrid::Time t) { return WallTime(duration_cast<SteadyClock::duration>(t)); };
-  WallTime refresh = wall(grid.AtOrAfter(duration_cast<RefreshGrid::Time>(due.time_since_epoch())));
-  // At most one picture a refresh: the display shows no more.
-  if (refresh <= m_lastRefresh) refresh = wall(grid.AtOrAfter(duration_cast<RefreshGrid::Time>((m_lastRefresh + std::chrono::nanoseconds(1)).time_since_epoch())));
-  return refresh - m_lead;
-}
-
 int WindowRun::TimeoutMillis() const {
   const WallTime now = SteadyClock::now();
   auto until = [&](WallTime t) {
@@ -265,7 +252,7 @@ int WindowRun::TimeoutMillis() const {
   };
   std::optional<WallTime> wake;
   auto consider = [&](WallTime due) {
-    const WallTime at = WakeFor(due);
+    const WallTime at = m_refreshes->WakeFor(due);
     if (!wake || at < *wake) wake = at;
   };
   if (m_redraw) consider(now);
@@ -281,10 +268,8 @@ int WindowRun::TimeoutMillis() const {
 
 void WindowRun::PresentIfDue() {
   const WallTime now = SteadyClock::now();
-  // The refresh this moment belongs to: the last one, or with vsync the one coming up.
-  const RefreshGrid::Time at = Grid().AtOrBefore(duration_cast<RefreshGrid::Time>((now + m_lead).time_since_epoch()));
-  const WallTime refresh{duration_cast<SteadyClock::duration>(at)};
-  if (refresh <= m_lastRefresh) return;
+  const WallTime refresh = m_refreshes->RefreshAt(now);
+  if (m_refreshes->Presented(refresh)) return;
   if (m_screenPending) {
     // Acknowledged before the screen is taken, so that whatever comes after wakes the window again.
     m_exchange.Acknowledge();
@@ -306,11 +291,10 @@ void WindowRun::PresentIfDue() {
   m_shownPhases = phases;
   m_video->Show(m_front, phases, m_repaintAll);
   m_repaintAll = false;
-  m_lastRefresh = refresh;
+  m_refreshes->Present(refresh);
   if (m_video->Vsync()) {
-    // The present waited for the display: its refreshes fall at this moment's phase.
-    m_lastRefresh = m_refreshPhase = SteadyClock::now();
-    m_exchange.SetRefresh(m_refreshPhase, m_refreshInterval);
+    m_refreshes->Rephase(SteadyClock::now());
+    m_exchange.SetRefresh(m_refreshes->Phase(), m_refreshes->Interval());
   }
 }
 

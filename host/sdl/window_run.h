@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "host/render/frame.h"
-#include "host/render/presenter.h"
 #include "host/sdl/audio_out.h"
 #include "host/sdl/blink.h"
 #include "host/sdl/exchange.h"
 #include "host/sdl/key_translator.h"
 #include "host/sdl/program_thread.h"
 #include "host/sdl/recorder.h"
+#include "host/sdl/refresh_schedule.h"
 #include "host/sdl/video.h"
 #include "host/sdl/window_host.h"
 
@@ -45,10 +45,7 @@ class WindowRun {
   void UpdateTitle();
   void Screenshot();
   void PresentIfDue();
-  // The moment to wake for the refresh that shows what is due at `due`, and that refresh.
-  WallTime WakeFor(WallTime due) const;
   int TimeoutMillis() const;
-  RefreshGrid Grid() const;
   int Close();
 
   WindowSettings m_settings;
@@ -82,12 +79,7 @@ class WindowRun {
   bool m_repaintAll = false;  // the window lost its pixels or changed size
   Blinking m_blinking;  // of the front screen
   RenderOptions m_shownPhases;
-  // The display's refreshes; with vsync, their phase follows the presents.
-  WallTime m_refreshPhase = m_started;
-  std::chrono::nanoseconds m_refreshInterval{16'666'667};
-  WallTime m_lastRefresh = WallTime::min();  // the refresh that was last presented
-  // How long before its refresh a picture is chosen: with vsync, time to draw it before the present waits.
-  std::chrono::nanoseconds m_lead{0};
+  std::optional<RefreshSchedule> m_refreshes;  // from the start of Run
 };
 
 }  // namespace zef
