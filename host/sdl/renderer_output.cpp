@@ -1,6 +1,7 @@
 #include "host/sdl/renderer_output.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace zef {
 
@@ -26,6 +27,12 @@ bool DrawsOnTheCpu(const SDL_RendererInfo& info) {
 
 std::unique_ptr<RendererOutput> RendererOutput::Open(SDL_Window* window, bool wholeMultiples, bool gpuOnly,
                                                      std::string& error) {
+  // No render node, no GPU: then not even OpenGL is loaded, which would only bring a rasteriser on the CPU.
+  std::error_code noNodes;
+  if (gpuOnly && !std::filesystem::exists("/dev/dri", noNodes)) {
+    error = "no GPU (no /dev/dri)";
+    return nullptr;
+  }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) {
     error = SDL_GetError();

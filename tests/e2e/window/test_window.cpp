@@ -330,7 +330,11 @@ TEST_F(WindowTest, AResizedWindowKeepsThePicture4By3BetweenBlackBars) {
 TEST_F(WindowTest, SdlsRenderersShowTheMenuAsTheCpuDoes) {
   // OpenGL on Mesa's rasteriser, and SDL's own: the GPU's way, as far as a virtual display has one.
   for (const char* driver : {"opengl", "software"}) {
-    auto zefpilot = Start({Binary()}, {std::string("SDL_RENDER_DRIVER=") + driver});
+    std::vector<std::string> more = {std::string("SDL_RENDER_DRIVER=") + driver};
+    // Mesa's OpenGL driver leaves an allocation behind in a module it unloads, which no suppression can
+    // name: the sanitizer build looks for leaks only with SDL's own renderer.
+    if (std::string(driver) == "opengl") more.push_back("LSAN_OPTIONS=detect_leaks=0");
+    auto zefpilot = Start({Binary()}, more);
     ASSERT_TRUE(m_window);
     EXPECT_TRUE(WaitForPicture(MenuShown)) << driver;
     // A new screen over the old one: only what changed goes up to the texture.
