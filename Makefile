@@ -24,6 +24,7 @@ test: deps
 	cmake --build --preset tsan -j $(JOBS) --target test_hand_over
 	ctest --test-dir build/tsan -R '^HandOver\.' --output-on-failure
 
+# The benchmarks, the window probe (bench_window_probe, under an Xvfb of its own) among them.
 bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)

@@ -7,6 +7,12 @@
 
 namespace zef {
 
+// A rectangle of pixels.
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
 // A picture of 8-bit red, green and blue bytes, row-major from the top left.
 struct RgbImage {
   int width = 0;

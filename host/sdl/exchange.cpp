@@ -43,12 +43,27 @@ void Exchange::Resume(WallTime wall) {
   m_programWakes.notify_one();
 }
 
-bool Exchange::TakeScreen(Screen& front) {
+namespace {
+
+Presenter::Time Since(WallTime t) { return std::chrono::duration_cast<Presenter::Time>(t.time_since_epoch()); }
+
+}  // namespace
+
+void Exchange::SetRefresh(WallTime phase, std::chrono::nanoseconds interval) {
   const std::lock_guard lock(m_mutex);
-  if (m_screenVersion == m_takenVersion) return false;
-  std::swap(front, m_latest);
-  m_takenVersion = m_screenVersion;
-  return true;
+  m_presenter.SetGrid({Since(phase), interval});
+}
+
+std::optional<std::uint64_t> Exchange::TakeScreen(Screen& front, WallTime refresh) {
+  const std::lock_guard lock(m_mutex);
+  return m_presenter.Take(refresh == WallTime::max() ? Presenter::Time::max() : Since(refresh), front);
+}
+
+std::optional<WallTime> Exchange::NextDue() const {
+  const std::lock_guard lock(m_mutex);
+  const std::optional<Presenter::Time> due = m_presenter.NextDue();
+  if (!due) return std::nullopt;
+  return WallTime(std::chrono::duration_cast<SteadyClock::duration>(*due));
 }
 
 std::optional<ProgramOutcome> Exchange::Outcome() const {
@@ -87,11 +102,10 @@ std::optional<WallTime> Exchange::AwaitResume() {
   return m_resumedAt;
 }
 
-void Exchange::PublishScreen(Screen& staged) {
+void Exchange::PublishScreen(Screen& staged, WallTime due) {
   {
     const std::lock_guard lock(m_mutex);
-    std::swap(m_latest, staged);
-    ++m_screenVersion;
+    m_presenter.Publish(staged, Since(due));
   }
   WakeWindow();
 }

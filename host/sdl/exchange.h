@@ -11,6 +11,7 @@
 
 #include "console/host.h"
 #include "console/screen.h"
+#include "host/render/presenter.h"
 #include "host/sdl/pacer.h"
 
 namespace zef {
@@ -50,8 +51,13 @@ class Exchange {
   void Resume(WallTime wall);
   // The window has seen the latest wake-up; the next change wakes it again.
   void Acknowledge() { m_wakePending.store(false); }
-  // Swaps the newest screen into `front` if it is newer than the one `front` holds.
-  bool TakeScreen(Screen& front);
+  // The display refreshes at `phase` + k x `interval`.
+  void SetRefresh(WallTime phase, std::chrono::nanoseconds interval);
+  // At the refresh at `refresh`: swaps into `front` the newest screen due by then and returns its
+  // number; nothing when none has come due since the last one taken.
+  std::optional<std::uint64_t> TakeScreen(Screen& front, WallTime refresh = WallTime::max());
+  // When the oldest screen not yet taken is due.
+  std::optional<WallTime> NextDue() const;
   std::optional<ProgramOutcome> Outcome() const;
   // Waits up to `timeout` for the program's thread to finish.
   bool AwaitOutcome(std::chrono::milliseconds timeout) const;
@@ -68,8 +74,8 @@ class Exchange {
   Next Await(std::optional<WallTime> until);
   // While paused: waits for the end of the pause and returns its wall time, or nothing on a quit.
   std::optional<WallTime> AwaitResume();
-  // Hands `staged` over as the newest screen; `staged` gets back a spare to fill next time.
-  void PublishScreen(Screen& staged);
+  // Hands `staged` over as the newest screen, due at `due`; `staged` gets back a spare to fill next time.
+  void PublishScreen(Screen& staged, WallTime due);
   bool QuitRequested() const;
   void Finish(ProgramOutcome outcome);
 
@@ -87,9 +93,7 @@ class Exchange {
   bool m_paused = false;
   WallTime m_pausedAt{};
   WallTime m_resumedAt{};
-  Screen m_latest;
-  std::uint64_t m_screenVersion = 0;
-  std::uint64_t m_takenVersion = 0;
+  Presenter m_presenter;
   std::optional<ProgramOutcome> m_outcome;
 };
 

@@ -1,11 +1,8 @@
 #pragma once
 
-namespace zef {
+#include "host/render/frame.h"
 
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool operator==(const Rect&) const = default;
-};
+namespace zef {
 
 // Where the picture goes in a window: the 4:3 picture, the overscan margin around it in the border
 // colour (as wide as the VGA's border, 8 of its 640 x 480 pixels), the rest of the window black. The

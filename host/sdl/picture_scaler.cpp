@@ -62,40 +62,79 @@ Rect PictureScaler::Covered(int x0, int y0, int x1, int y1) const {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-void PictureScaler::Draw(const RgbImage& source, const Rect& area, std::uint8_t* pixels, int pitch,
-                         PixelFormat format) const {
-  const int width = source.width;
-  const std::uint8_t* rgb = source.rgb.data();
-  auto pack = [&](int r, int g, int b) {
-    return (static_cast<std::uint32_t>(r) << format.redShift) | (static_cast<std::uint32_t>(g) << format.greenShift) |
-           (static_cast<std::uint32_t>(b) << format.blueShift);
-  };
-  const int xEnd = std::min(area.x + area.w, static_cast<int>(m_x.first.size()));
+namespace {
+
+// (a x (256 - w) + b x w) / 256 in each of the three channels at once: red and blue in one multiply,
+// green in another, each with room above it for the product.
+inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t v = 256 - w;
+  const std::uint32_t redBlue = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
+  const std::uint32_t green = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w + 0x008000u) >> 8) & 0x00FF00u;
+  return redBlue | green;
+}
+
+// The same for a whole row with one weight, a byte at a time in 16-bit arithmetic: (255 x 256 + 128)
+// still fits, and the compiler makes vector code of it with the baseline instruction set.
+void BlendRow(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w, std::uint32_t* out, int count) {
+  const auto* x = reinterpret_cast<const std::uint8_t*>(a);
+  const auto* y = reinterpret_cast<const std::uint8_t*>(b);
+  auto* z = reinterpret_cast<std::uint8_t*>(out);
+  const auto v = static_cast<std::uint16_t>(256 - w), u = static_cast<std::uint16_t>(w);
+  const int bytes = count * 4;
+  for (int i = 0; i < bytes; ++i) {
+    z[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(x[i] * v + y[i] * u + 128) >> 8);
+  }
+}
+
+}  // namespace
+
+void PictureScaler::Across(const std::uint32_t* row, int x0, int x1, std::uint32_t* out) const {
+  const int* first = m_x.first.data();
+  const int* second = m_x.second.data();
+  const int* weight = m_x.weight.data();
+  for (int x = x0; x < x1; ++x) {
+    out[x] = Blend(row[first[x]], row[second[x]], static_cast<std::uint32_t>(weight[x]));
+  }
+}
+
+void PictureScaler::Draw(const std::uint32_t* source, int sourceWidth, const Rect& area, std::uint8_t* pixels,
+                         int pitch, PixelFormat format) {
+  const int width = static_cast<int>(m_x.first.size());
+  const int x0 = std::max(0, area.x), x1 = std::min(area.x + area.w, width);
   const int yEnd = std::min(area.y + area.h, static_cast<int>(m_y.first.size()));
+  if (x0 >= x1) return;
+  m_upper.resize(static_cast<std::size_t>(width));
+  m_lower.resize(static_cast<std::size_t>(width));
+  m_upperRow = m_lowerRow = -1;
+  const bool plain = format.redShift == 16 && format.greenShift == 8 && format.blueShift == 0;
+  auto across = [&](int row, std::vector<std::uint32_t>& into, int& held) {
+    if (held == row) return;
+    Across(source + static_cast<std::ptrdiff_t>(row) * sourceWidth, x0, x1, into.data());
+    held = row;
+  };
   for (int y = std::max(0, area.y); y < yEnd; ++y) {
     const auto yi = static_cast<std::size_t>(y);
-    const std::uint8_t* rowA = rgb + static_cast<std::size_t>(m_y.first[yi]) * static_cast<std::size_t>(width) * 3;
-    const std::uint8_t* rowB = rgb + static_cast<std::size_t>(m_y.second[yi]) * static_cast<std::size_t>(width) * 3;
-    const int wy = m_y.weight[yi];
+    const int a = m_y.first[yi], b = m_y.second[yi];
+    const auto wy = static_cast<std::uint32_t>(m_y.weight[yi]);
+    // The lower row of one window row is often the upper row of the next.
+    if (m_lowerRow == a) {
+      std::swap(m_upper, m_lower);
+      std::swap(m_upperRow, m_lowerRow);
+    }
+    across(a, m_upper, m_upperRow);
     auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
-    for (int x = std::max(0, area.x); x < xEnd; ++x) {
-      const auto xi = static_cast<std::size_t>(x);
-      const std::uint8_t* a = rowA + static_cast<std::size_t>(m_x.first[xi]) * 3;
-      const int wx = m_x.weight[xi];
-      if (wx == 0 && wy == 0) {
-        out[x] = pack(a[0], a[1], a[2]);
-        continue;
-      }
-      const std::uint8_t* b = rowA + static_cast<std::size_t>(m_x.second[xi]) * 3;
-      const std::uint8_t* c = rowB + static_cast<std::size_t>(m_x.first[xi]) * 3;
-      const std::uint8_t* d = rowB + static_cast<std::size_t>(m_x.second[xi]) * 3;
-      int channel[3];
-      for (int k = 0; k < 3; ++k) {
-        const int top = a[k] * (256 - wx) + b[k] * wx;
-        const int bottom = c[k] * (256 - wx) + d[k] * wx;
-        channel[k] = (top * (256 - wy) + bottom * wy + (1 << 15)) >> 16;
-      }
-      out[x] = pack(channel[0], channel[1], channel[2]);
+    const std::uint32_t* upper = m_upper.data();
+    if (wy == 0) {
+      std::copy(upper + x0, upper + x1, out + x0);
+    } else {
+      across(b, m_lower, m_lowerRow);
+      BlendRow(upper + x0, m_lower.data() + x0, wy, out + x0, x1 - x0);
+    }
+    if (plain) continue;
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = out[x];
+      out[x] = (((p >> 16) & 0xFFu) << format.redShift) | (((p >> 8) & 0xFFu) << format.greenShift) |
+               ((p & 0xFFu) << format.blueShift);
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "host/sdl/program_thread.h"
 
+#include <pthread.h>
+
 #include <exception>
 
 #include "console/program_end.h"
@@ -9,6 +11,8 @@ namespace zef {
 ProgramThread::ProgramThread(Host& host, Exchange& exchange, const ConsoleOptions& options, ProgramBody program,
                              std::function<void(const Console&, const ProgramOutcome&)> onEnd)
     : m_thread([&host, &exchange, options, program = std::move(program), onEnd = std::move(onEnd)] {
+        // Named apart from the window's thread, for whoever measures either.
+        pthread_setname_np(pthread_self(), "zef-program");
         ProgramOutcome outcome;
         try {
           Console console(host, options);

@@ -45,6 +45,12 @@ bool SpeakerOutput::Silent(double from, double to) const {
   });
 }
 
+void SpeakerOutput::Restart(Micros at) {
+  m_started = true;
+  m_at = static_cast<double>(at);
+  m_quietFills = 0;
+}
+
 void SpeakerOutput::Fill(std::span<float> out, WallTime wall) {
   const std::optional<Micros> horizon = m_horizon.At(wall);
   if (!horizon) {
@@ -71,7 +77,9 @@ void SpeakerOutput::Fill(std::span<float> out, WallTime wall) {
   }
 
   std::size_t i = 0;
-  if (m_sound.AtRest() && Silent(m_at, m_at + span)) {
+  const bool quiet = m_sound.AtRest() && Silent(m_at, m_at + span);
+  m_quietFills = quiet ? m_quietFills + 1 : 0;
+  if (quiet) {
     // Nothing to play: what the loop below would do, without working it out sample by sample.
     std::memset(out.data(), 0, out.size_bytes());  // 0.0f is all bits clear
     const std::size_t free = out.size() - held;

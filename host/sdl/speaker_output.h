@@ -42,6 +42,10 @@ class SpeakerOutput {
 
   // The next samples for the device, whose callback runs at `wall`.
   void Fill(std::span<float> out, WallTime wall);
+  // How many calls of Fill in a row have had nothing to play.
+  int QuietFills() const { return m_quietFills; }
+  // The device stopped and starts again: its next sample is of machine time `at`.
+  void Restart(Micros at);
 
  private:
   bool Silent(double from, double to) const;
@@ -52,6 +56,7 @@ class SpeakerOutput {
   SpeakerSound m_sound;
   bool m_started = false;
   double m_at = 0.0;  // machine time of the next sample, in microseconds
+  int m_quietFills = 0;
   std::vector<ToneSegment> m_tones;
 };
 

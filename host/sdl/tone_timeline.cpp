@@ -5,11 +5,20 @@
 namespace zef {
 
 void ToneTimeline::Add(const ToneSegment& tone) {
+  {
+    const std::lock_guard lock(m_mutex);
+    // Nobody plays tones long past; a timeline whose sound device has gone quiet stays small.
+    constexpr Micros kForgetAfter = 2'000'000;
+    while (!m_tones.empty() && m_tones.front().end < tone.start - kForgetAfter) m_tones.pop_front();
+    m_tones.push_back(tone);
+  }
+  if (m_added) m_added();
+}
+
+bool ToneTimeline::SoundsFrom(Micros from) {
   const std::lock_guard lock(m_mutex);
-  // Nobody plays tones long past; a timeline whose sound device has gone quiet stays small.
-  constexpr Micros kForgetAfter = 2'000'000;
-  while (!m_tones.empty() && m_tones.front().end < tone.start - kForgetAfter) m_tones.pop_front();
-  m_tones.push_back(tone);
+  return std::any_of(m_tones.begin(), m_tones.end(),
+                     [&](const ToneSegment& tone) { return tone.frequency > 0 && tone.end > from; });
 }
 
 void ToneTimeline::Silence(Micros time) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -11,8 +12,12 @@ namespace zef {
 // The speaker's tones in machine time, handed from the program thread to the sound device's thread.
 class ToneTimeline {
  public:
+  // `added` is called, on the program's thread, after each tone is added; set it before the program runs.
+  void OnAdd(std::function<void()> added) { m_added = std::move(added); }
   // The program queued a tone. Tones arrive in order and never overlap.
   void Add(const ToneSegment& tone);
+  // Whether a tone sounds at some moment from `from` on.
+  bool SoundsFrom(Micros from);
   // The speaker falls silent at `time`: tones are cut there and later ones dropped.
   void Silence(Micros time);
   // The tones that sound at some moment from `from` to `to`, in order, into `out`; tones that have ended
@@ -22,6 +27,7 @@ class ToneTimeline {
  private:
   std::mutex m_mutex;
   std::deque<ToneSegment> m_tones;
+  std::function<void()> m_added;
 };
 
 }  // namespace zef

@@ -2,17 +2,14 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "console/screen.h"
 #include "host/render/frame.h"
-#include "host/sdl/picture_layout.h"
-#include "host/sdl/picture_scaler.h"
+#include "host/render/screen_painter.h"
+#include "host/sdl/picture_output.h"
 
 namespace zef {
 
@@ -20,11 +17,14 @@ struct VideoOptions {
   int scale = 0;  // the window as scale x (320 x 240); 0: three times, or less on a small desktop
   bool fullscreen = false;
   bool wholeMultiples = false;
+  // How the picture reaches the window: SDL's renderer on a GPU when there is one (or whichever renderer
+  // SDL_HINT_RENDER_DRIVER names), else the CPU into the window's pixels; or one of the two for certain.
+  enum class Drawing { Automatic, Renderer, Surface } drawing = Drawing::Automatic;
 };
 
 // The monitor: one resizable window showing the screen as a VGA monitor shows it, 4:3, with the
-// overscan in the border colour. Drawn on the CPU into the window's own pixels, and only where the
-// picture changed, so that a blinking cursor costs next to nothing.
+// overscan in the border colour. The picture is redrawn at its own resolution only where the screen
+// changed, then enlarged to the window on the GPU, or on the CPU where there is none.
 class Video {
  public:
   // Opens the window; nothing, with `error` saying why, when there is no display to open it on.
@@ -35,39 +35,21 @@ class Video {
 
   void SetTitle(const std::string& title);
   void ToggleFullscreen();
-  // Shows `screen`, snapshot number `version`, with the blinks in `phases`; repaints only what changed
-  // since the last call unless `everything`.
-  void Show(const Screen& screen, std::uint64_t version, const RenderOptions& phases, bool everything);
+  // Shows `screen` with the blinks in `phases`; repaints only what changed since the last call unless
+  // `everything`.
+  void Show(const Screen& screen, const RenderOptions& phases, bool everything);
   // How long one refresh of the display takes.
   std::chrono::nanoseconds RefreshInterval() const;
+  // Whether Show waits for the display's refresh.
+  bool Vsync() const { return m_output->Vsync(); }
 
  private:
-  explicit Video(SDL_Window* window, const VideoOptions& options) : m_window(window), m_options(options) {}
-  // The picture of `screen` in `phases`, each drawn once per snapshot.
-  const RgbImage& Picture(const Screen& screen, std::uint64_t version, const RenderOptions& phases);
-  // The parts of the picture that differ from what the window shows, in picture pixels; only in the
-  // bands of rows marked in `bands`, when given.
-  std::vector<Rect> Changes(const RgbImage& image, const std::vector<bool>* bands) const;
+  Video(SDL_Window* window, std::unique_ptr<PictureOutput> output) : m_window(window), m_output(std::move(output)) {}
 
   SDL_Window* m_window;
-  VideoOptions m_options;
-
-  struct Cached {
-    bool drawn = false;
-    RgbImage image;
-  };
-  std::array<Cached, 4> m_pictures;  // by blink and cursor phase
-  std::uint64_t m_picturesVersion = ~0ULL;
-
-  // What the window shows.
-  bool m_valid = false;
-  std::uint64_t m_shownVersion = ~0ULL;
-  RgbImage m_shown;
-  int m_surfaceWidth = 0, m_surfaceHeight = 0;
-  PictureLayout m_layout;
-  std::uint32_t m_border = 0;
-  PictureScaler m_scaler;
-  SDL_Surface* m_canvas = nullptr;  // a 32-bit stand-in when the window's pixels are some other size
+  std::unique_ptr<PictureOutput> m_output;
+  ScreenPainter m_painter;
+  bool m_lost = true;  // the window's pixels need drawing again
 };
 
 }  // namespace zef

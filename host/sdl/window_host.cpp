@@ -10,7 +10,9 @@ WindowHost::WindowHost(Exchange& exchange, ToneTimeline& timeline, SoundHorizon&
 
 void WindowHost::ShowScreen(const Screen& screen) {
   m_staged = screen;  // reuses the spare's storage
-  m_exchange.PublishScreen(m_staged);
+  // Due when the machine's time reaches the moment the host last saw, which is at most the pacing's
+  // interval before the change; a machine that has run ahead is seen on time, not early.
+  m_exchange.PublishScreen(m_staged, m_pacer.WallAt(m_seen));
 }
 
 void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event) {
@@ -19,7 +21,7 @@ void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event
   event.key = from.key;
   event.bytes = from.bytes;
   event.speed = from.speed;
-  m_floor = event.time;
+  m_floor = m_seen = event.time;
   if (m_recorder == nullptr) return;
   switch (from.kind) {
     case InputEvent::Kind::KeyPress:
@@ -33,6 +35,7 @@ void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event
 
 bool WindowHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
   m_floor = std::max(m_floor, now);
+  m_seen = now;
   m_pacer.Observe(now, SteadyClock::now());
   m_horizon.Report(now, deadline, m_pacer);
   for (;;) {
@@ -48,6 +51,7 @@ bool WindowHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
     Exchange::Next next = m_exchange.Await(until);
     switch (next.kind) {
       case Exchange::Next::Kind::Timeout:
+        m_seen = std::max(now, deadline);
         return false;
       case Exchange::Next::Kind::Event:
         Stamp(next.event, deadline, event);

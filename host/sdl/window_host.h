@@ -31,6 +31,7 @@ class WindowHost final : public Host {
   Recorder* m_recorder;
   Pacer m_pacer;
   Micros m_floor = 0;  // no event may be stamped earlier: the last stamp, the end of the last pause
+  Micros m_seen = 0;   // the machine's time as the host last saw it
   Screen m_staged;
 };
 

@@ -69,11 +69,15 @@ int WindowRun::Run(const ProgramBody& program) {
   if (!m_settings.mute && m_settings.volume > 0) {
     const double level = m_settings.volume / 100.0;
     std::string error;
-    m_audio = AudioOut::Open(m_timeline, m_horizon, static_cast<float>(0.5 * level * level), error);
+    m_audio = AudioOut::Open(m_timeline, m_horizon, static_cast<float>(0.5 * level * level),
+                             [this] { Wake(kAudioWakes); }, error);
     if (!m_audio) std::cerr << "zefpilot: no sound (" << error << "); playing silent\n";
   }
 
   UpdateTitle();
+  // With vsync a picture is chosen 2 ms before its refresh, time enough to draw it.
+  m_refreshes.emplace(m_started, m_video->RefreshInterval(), m_video->Vsync() ? milliseconds(2) : milliseconds(0));
+  m_exchange.SetRefresh(m_refreshes->Phase(), m_refreshes->Interval());
   m_host = std::make_unique<WindowHost>(m_exchange, m_timeline, m_horizon, m_recorder.get(), SteadyClock::now());
   m_program = std::make_unique<ProgramThread>(
       *m_host, m_exchange, options, program, [this](const Console& console, const ProgramOutcome& outcome) {
@@ -138,7 +142,18 @@ int WindowRun::Close() {
   return m_outcome->status;
 }
 
+void WindowRun::Wake(int code) {
+  SDL_Event event{};
+  event.type = m_wakeEvent;
+  event.user.code = code;
+  SDL_PushEvent(&event);
+}
+
 void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) {
+  if (event.type == m_wakeEvent && event.user.code == kAudioWakes) {
+    if (m_audio) m_audio->Tend();
+    return;
+  }
   if (event.type == m_wakeEvent) {
     // Acknowledged only when the screen is taken: until then a busy program wakes the window no more.
     m_screenPending = true;
@@ -235,33 +250,38 @@ int WindowRun::TimeoutMillis() const {
   auto until = [&](WallTime t) {
     return static_cast<int>(std::clamp<std::int64_t>((duration_cast<std::chrono::microseconds>(t - now).count() + 999) / 1000, 0, 1'000'000));
   };
-  int timeout = -1;
-  if (m_screenPending || m_redraw) timeout = until(m_nextPresent);
+  std::optional<WallTime> wake;
+  auto consider = [&](WallTime due) {
+    const WallTime at = m_refreshes->WakeFor(due);
+    if (!wake || at < *wake) wake = at;
+  };
+  if (m_redraw) consider(now);
+  if (m_screenPending) {
+    if (const std::optional<WallTime> due = m_exchange.NextDue()) consider(*due);
+  }
   if (m_haveScreen) {
     const BlinkClock::Duration next = BlinkClock::NextChange(now - m_started, m_blinking);
-    if (next != BlinkClock::Duration::zero()) {
-      const int blink = until(m_started + duration_cast<SteadyClock::duration>(next));
-      timeout = timeout < 0 ? blink : std::min(timeout, blink);
-    }
+    if (next != BlinkClock::Duration::zero()) consider(m_started + duration_cast<SteadyClock::duration>(next));
   }
-  return timeout;
+  return wake ? until(*wake) : -1;
 }
 
 void WindowRun::PresentIfDue() {
   const WallTime now = SteadyClock::now();
-  if (now < m_nextPresent) return;
+  const WallTime refresh = m_refreshes->RefreshAt(now);
+  if (m_refreshes->Presented(refresh)) return;
   if (m_screenPending) {
-    m_screenPending = false;
+    // Acknowledged before the screen is taken, so that whatever comes after wakes the window again.
     m_exchange.Acknowledge();
-    if (m_exchange.TakeScreen(m_front)) {
-      ++m_frontVersion;
+    if (m_exchange.TakeScreen(m_front, refresh)) {
       m_blinking = WhatBlinks(m_front);
       m_haveScreen = true;
       m_redraw = true;
     }
+    m_screenPending = m_exchange.NextDue().has_value();
   }
   if (!m_haveScreen) return;
-  const RenderOptions phases = BlinkClock::PhasesAt(now - m_started);
+  const RenderOptions phases = BlinkClock::PhasesAt(refresh - m_started);
   if ((m_blinking.cursor && phases.cursorVisible != m_shownPhases.cursorVisible) ||
       (m_blinking.characters && phases.blinkVisible != m_shownPhases.blinkVisible)) {
     m_redraw = true;
@@ -269,10 +289,13 @@ void WindowRun::PresentIfDue() {
   if (!m_redraw) return;
   m_redraw = false;
   m_shownPhases = phases;
-  m_video->Show(m_front, m_frontVersion, phases, m_repaintAll);
+  m_video->Show(m_front, phases, m_repaintAll);
   m_repaintAll = false;
-  // At most one picture a refresh: the display shows no more.
-  m_nextPresent = now + m_video->RefreshInterval();
+  m_refreshes->Present(refresh);
+  if (m_video->Vsync()) {
+    m_refreshes->Rephase(SteadyClock::now());
+    m_exchange.SetRefresh(m_refreshes->Phase(), m_refreshes->Interval());
+  }
 }
 
 }  // namespace zef

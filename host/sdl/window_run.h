@@ -15,6 +15,7 @@
 #include "host/sdl/key_translator.h"
 #include "host/sdl/program_thread.h"
 #include "host/sdl/recorder.h"
+#include "host/sdl/refresh_schedule.h"
 #include "host/sdl/video.h"
 #include "host/sdl/window_host.h"
 
@@ -52,11 +53,11 @@ class WindowRun {
   Uint32 m_wakeEvent;
   WallTime m_started = SteadyClock::now();
 
-  Exchange m_exchange{[this] {
-    SDL_Event event{};
-    event.type = m_wakeEvent;
-    SDL_PushEvent(&event);
-  }};
+  // The codes of the wake-up events: a screen from the program, the sound device to close or open.
+  static constexpr int kScreenWakes = 0, kAudioWakes = 1;
+  void Wake(int code);
+
+  Exchange m_exchange{[this] { Wake(kScreenWakes); }};
   ToneTimeline m_timeline;
   SoundHorizon m_horizon;
   std::ofstream m_recording;
@@ -73,13 +74,12 @@ class WindowRun {
 
   Screen m_front;
   bool m_haveScreen = false;
-  bool m_screenPending = false;
+  bool m_screenPending = false;  // the program has published screens that no refresh has shown yet
   bool m_redraw = false;
   bool m_repaintAll = false;  // the window lost its pixels or changed size
-  std::uint64_t m_frontVersion = 0;
   Blinking m_blinking;  // of the front screen
   RenderOptions m_shownPhases;
-  WallTime m_nextPresent = m_started;
+  std::optional<RefreshSchedule> m_refreshes;  // from the start of Run
 };
 
 }  // namespace zef

@@ -155,6 +155,51 @@ TEST_F(WindowTest, OpensWithTheMenuAndPlaysThroughToTheFarewell) {
   EXPECT_EQ(zefpilot->Wait(seconds(5)), 0) << zefpilot->Stderr();
 }
 
+// The title's logo as the window shows it: the size of its yellow, or nothing when the picture is not
+// one of its frames (black but for the logo and its blended edges).
+std::optional<std::array<int, 3>> LogoFrame(const Picture& window) {
+  int count = 0, left = window.width, right = -1;
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      const Rgb c = window.At(x, y);
+      if (c[0] <= 40) continue;
+      if (std::abs(c[0] - c[1]) > 10 || c[2] * 2 > c[0] + 10) return std::nullopt;
+      ++count;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  if (count == 0) return std::nullopt;
+  return std::array<int, 3>{count, left, right};
+}
+
+TEST_F(WindowTest, TheTitlesTwentyLogoFramesEachAppearInOrder) {
+  auto zefpilot = Start({Binary()});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  ASSERT_TRUE(m_display.Type(*m_window, {"1", "Return"}));
+  // Each frame stands for 193 ms, far longer than a look at the window takes.
+  std::vector<std::array<int, 3>> frames;
+  WaitFor(
+      [&] {
+        const std::optional<std::array<int, 3>> frame = LogoFrame(Window());
+        if (frame && (frames.empty() || frames.back() != *frame)) frames.push_back(*frame);
+        return frames.size() >= 20 && !frame;
+      },
+      seconds(10));
+  ASSERT_EQ(frames.size(), 20U);
+  // From the largest to the smallest: the first ones reach past the left edge, the later ones draw in
+  // towards the centre.
+  for (std::size_t k = 1; k < frames.size(); ++k) {
+    EXPECT_LE(frames[k - 1][1], frames[k][1]) << "frame " << k;
+  }
+  for (std::size_t k = 10; k < frames.size(); ++k) {
+    EXPECT_LT(frames[k - 1][1], frames[k][1]) << "frame " << k;
+  }
+  ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
+  EXPECT_EQ(zefpilot->Wait(seconds(2)), 0);
+}
+
 TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameScreen) {
   const std::string recording = (m_dir / "session.zs").string();
   auto zefpilot = Start({Binary(), "--record", recording});
@@ -290,9 +335,32 @@ TEST_F(WindowTest, AResizedWindowKeepsThePicture4By3BetweenBlackBars) {
   EXPECT_EQ(probe->Wait(seconds(2)), 0);
 }
 
-TEST_F(WindowTest, TheLaserTonesSoundAsSixEqualStepsWithNoGap) {
+TEST_F(WindowTest, SdlsRenderersShowTheMenuAsTheCpuDoes) {
+  // OpenGL on Mesa's rasteriser, and SDL's own: the GPU's way, as far as a virtual display has one.
+  for (const char* driver : {"opengl", "software"}) {
+    std::vector<std::string> more = {std::string("SDL_RENDER_DRIVER=") + driver};
+    // Mesa's OpenGL driver leaves an allocation behind in a module it unloads, which no suppression can
+    // name: the sanitizer build looks for leaks only with SDL's own renderer.
+    if (std::string(driver) == "opengl") more.push_back("LSAN_OPTIONS=detect_leaks=0");
+    auto zefpilot = Start({Binary()}, more);
+    ASSERT_TRUE(m_window);
+    EXPECT_TRUE(WaitForPicture(MenuShown)) << driver;
+    // A new screen over the old one: only what changed goes up to the texture.
+    ASSERT_TRUE(m_display.Type(*m_window, {"2", "Return"}));
+    EXPECT_TRUE(WaitForPicture(InstructionsShown)) << driver;
+    ASSERT_TRUE(m_display.Type(*m_window, {"Return"}));
+    EXPECT_TRUE(WaitForPicture([](const Picture& w) { return RowShows(w, 3, 10, 37, kRed); })) << driver;
+    ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
+    EXPECT_EQ(zefpilot->Wait(seconds(2)), 0) << driver;
+  }
+}
+
+// Soon after the start, and after a silence long enough for the sound device to be closed.
+class LaserTonesTest : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LaserTonesTest, SoundAsSixEqualStepsWithNoGap) {
   const std::string audio = (m_dir / "speaker.raw").string();
-  auto probe = Start({Probe(), "tones"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
+  auto probe = Start({Probe(), GetParam()}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
   ASSERT_TRUE(m_window);
   ASSERT_TRUE(WaitForTitle("ended", seconds(10)));
   ASSERT_TRUE(m_display.Type(*m_window, {"space"}));
@@ -314,6 +382,9 @@ TEST_F(WindowTest, TheLaserTonesSoundAsSixEqualStepsWithNoGap) {
   }
   EXPECT_LT(sweep.longestQuietMillis, 0.2) << "a gap inside the sweep";
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowTest, LaserTonesTest, ::testing::Values("tones", "quiet-tones"),
+                         [](const auto& info) { return std::string(info.param) == "tones" ? "AtOnce" : "AfterASilence"; });
 
 TEST_F(WindowTest, WaitingAtTheMenuUsesAlmostNoProcessor) {
   auto zefpilot = Start({Binary()});

@@ -7,19 +7,15 @@
 namespace zef {
 namespace {
 
-RgbImage Source(int width, int height, const std::vector<std::uint32_t>& colours) {
-  RgbImage image{width, height, {}};
-  for (std::uint32_t c : colours) {
-    image.rgb.push_back(static_cast<std::uint8_t>(c >> 16));
-    image.rgb.push_back(static_cast<std::uint8_t>(c >> 8));
-    image.rgb.push_back(static_cast<std::uint8_t>(c));
-  }
-  return image;
-}
+struct Source {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
 
-std::vector<std::uint32_t> Draw(const PictureScaler& scaler, const RgbImage& source, int width, int height) {
+std::vector<std::uint32_t> Draw(PictureScaler& scaler, const Source& source, int width, int height) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width * height), 0xDEADBEEF);
-  scaler.Draw(source, {0, 0, width, height}, reinterpret_cast<std::uint8_t*>(out.data()), width * 4, {});
+  scaler.Draw(source.pixels.data(), source.width, {0, 0, width, height}, reinterpret_cast<std::uint8_t*>(out.data()),
+              width * 4, {});
   return out;
 }
 
@@ -36,7 +32,7 @@ PictureLayout Layout(int width, int height, int prescaleX, int prescaleY, bool s
 constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
 
 TEST(PictureScaler, WholeMultiplesAreCopiesOfTheNearestPixel) {
-  const RgbImage source = Source(2, 1, {kRed, kBlue});
+  const Source source = Source{2, 1, {kRed, kBlue}};
   PictureScaler scaler;
   scaler.Prepare(Layout(6, 2, 3, 2, false), 2, 1);
   EXPECT_EQ(Draw(scaler, source, 6, 2),
@@ -45,7 +41,7 @@ TEST(PictureScaler, WholeMultiplesAreCopiesOfTheNearestPixel) {
 
 TEST(PictureScaler, TheSmoothPassBlendsOnlyAtTheEdgesBetweenPixels) {
   // Two pixels across, to 9 window pixels: prescaled to 8, then a ninth more.
-  const RgbImage source = Source(2, 1, {kRed, kBlue});
+  const Source source = Source{2, 1, {kRed, kBlue}};
   PictureScaler scaler;
   scaler.Prepare(Layout(9, 1, 4, 1, true), 2, 1);
   const std::vector<std::uint32_t> row = Draw(scaler, source, 9, 1);
@@ -60,11 +56,11 @@ TEST(PictureScaler, TheSmoothPassBlendsOnlyAtTheEdgesBetweenPixels) {
 }
 
 TEST(PictureScaler, PixelsGoWhereTheFormatSays) {
-  const RgbImage source = Source(1, 1, {0x102030});
+  const Source source = Source{1, 1, {0x102030}};
   PictureScaler scaler;
   scaler.Prepare(Layout(1, 1, 1, 1, false), 1, 1);
   std::uint32_t pixel = 0;
-  scaler.Draw(source, {0, 0, 1, 1}, reinterpret_cast<std::uint8_t*>(&pixel), 4, {0, 8, 16});
+  scaler.Draw(source.pixels.data(), source.width, {0, 0, 1, 1}, reinterpret_cast<std::uint8_t*>(&pixel), 4, {0, 8, 16});
   EXPECT_EQ(pixel, 0x302010U);
 }
 
@@ -79,11 +75,11 @@ TEST(PictureScaler, ASourcePixelCoversTheWindowPixelsThatTakeFromIt) {
   const Rect all = scaler.Covered(0, 0, 2, 2);
   EXPECT_EQ(all, (Rect{0, 0, 9, 6}));
   // Redrawing only the covered part gives the same pixels as drawing everything.
-  const RgbImage before = Source(2, 2, {kRed, kRed, kRed, kRed});
-  const RgbImage after = Source(2, 2, {kRed, kBlue, kRed, kRed});
+  const Source before = Source{2, 2, {kRed, kRed, kRed, kRed}};
+  const Source after = Source{2, 2, {kRed, kBlue, kRed, kRed}};
   std::vector<std::uint32_t> partial = Draw(scaler, before, 9, 6);
   const Rect changed = scaler.Covered(1, 0, 2, 1);
-  scaler.Draw(after, changed, reinterpret_cast<std::uint8_t*>(partial.data()), 9 * 4, {});
+  scaler.Draw(after.pixels.data(), after.width, changed, reinterpret_cast<std::uint8_t*>(partial.data()), 9 * 4, {});
   EXPECT_EQ(partial, Draw(scaler, after, 9, 6));
 }
 

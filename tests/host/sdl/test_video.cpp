@@ -11,14 +11,17 @@ namespace {
 
 using Rgb = std::array<int, 3>;
 
-// A window on SDL's dummy display, whose pixels are plain memory.
-class VideoTest : public ::testing::Test {
+// A window on SDL's dummy display, whose pixels are plain memory: drawn by the CPU into them, or by SDL's
+// renderer (there its software one, which draws into the same memory).
+class VideoTest : public ::testing::TestWithParam<VideoOptions::Drawing> {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     std::string error;
-    m_video = Video::Open({}, error);
+    VideoOptions options;
+    options.drawing = GetParam();
+    m_video = Video::Open(options, error);
     ASSERT_TRUE(m_video) << error;
   }
   void TearDown() override {
@@ -55,10 +58,10 @@ Screen TextScreen() {
   return screen;
 }
 
-TEST_F(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
+TEST_P(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
   Screen screen = TextScreen();
   screen.border = 1;
-  m_video->Show(screen, 1, {}, false);
+  m_video->Show(screen, {}, false);
   ASSERT_NE(Surface(), nullptr);
   EXPECT_EQ(Surface()->w, 984);
   EXPECT_EQ(At(0, 0), (Rgb{0, 0, 170}));
@@ -67,10 +70,10 @@ TEST_F(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
   EXPECT_EQ(At(12, 12), (Rgb{0, 0, 0}));
 }
 
-TEST_F(VideoTest, The320By200PixelsAreShownTallerThanWide) {
+TEST_P(VideoTest, The320By200PixelsAreShownTallerThanWide) {
   Screen screen = testing::BlankScreen(ScreenMode::Graphics320x200);
   screen.PixelAt(0, 0) = 14;  // yellow
-  m_video->Show(screen, 1, {}, false);
+  m_video->Show(screen, {}, false);
   // Three window pixels across, three and three fifths down: 960 x 720 for 320 x 200.
   const Rgb yellow = {255, 255, 85};
   EXPECT_EQ(At(12, 12), yellow);
@@ -80,31 +83,37 @@ TEST_F(VideoTest, The320By200PixelsAreShownTallerThanWide) {
   EXPECT_EQ(At(12, 17), (Rgb{0, 0, 0}));
 }
 
-TEST_F(VideoTest, RepaintingWhatChangedLooksTheSameAsRepaintingEverything) {
+TEST_P(VideoTest, RepaintingWhatChangedLooksTheSameAsRepaintingEverything) {
   Screen screen = testing::BlankScreen(ScreenMode::Graphics320x200);
   for (int x = 0; x < 320; ++x) screen.PixelAt(x, 100) = 2;
-  m_video->Show(screen, 1, {}, false);
+  m_video->Show(screen, {}, false);
   screen.PixelAt(40, 30) = 14;
   screen.PixelAt(300, 190) = 40;
   for (int y = 0; y < 200; ++y) screen.PixelAt(160, y) = 27;
-  m_video->Show(screen, 2, {}, false);
+  m_video->Show(screen, {}, false);
   const std::vector<Uint8> partial = Pixels();
-  m_video->Show(screen, 3, {}, true);
+  m_video->Show(screen, {}, true);
   EXPECT_TRUE(Pixels() == partial);
 }
 
-TEST_F(VideoTest, TheCursorBlinksInPlace) {
+TEST_P(VideoTest, TheCursorBlinksInPlace) {
   Screen screen = TextScreen();
   screen.cursorShown = true;
   screen.cursorRow = 1;
   screen.cursorColumn = 1;
-  m_video->Show(screen, 1, {.blinkVisible = true, .cursorVisible = true}, false);
+  m_video->Show(screen, {.blinkVisible = true, .cursorVisible = true}, false);
   // The underline: the two bottom scan lines of the 9 x 16 cell, 1.8 window pixels each; the cell's
   // 15th line is 26 pixels down.
   EXPECT_EQ(At(14, 12 + 26), (Rgb{170, 170, 170}));
-  m_video->Show(screen, 1, {.blinkVisible = true, .cursorVisible = false}, false);
+  m_video->Show(screen, {.blinkVisible = true, .cursorVisible = false}, false);
   EXPECT_EQ(At(14, 12 + 26), (Rgb{0, 0, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawing, VideoTest,
+                         ::testing::Values(VideoOptions::Drawing::Surface, VideoOptions::Drawing::Renderer),
+                         [](const auto& info) {
+                           return info.param == VideoOptions::Drawing::Surface ? "Surface" : "Renderer";
+                         });
 
 }  // namespace
 }  // namespace zef

@@ -1,5 +1,5 @@
 // Small programs on the real window host, for the tests that need something the game does not do on
-// its own or not at a known moment: `zef_window_probe tones|draw|hang [zefpilot options]`.
+// its own or not at a known moment: `zef_window_probe tones|quiet-tones|draw|hang [zefpilot options]`.
 #include <iostream>
 #include <chrono>
 #include <string>
@@ -12,9 +12,10 @@
 
 namespace {
 
-// The lasers' falling sweep, after a second for the sound device to settle, then a second of quiet.
-void PlayLaserTones(zef::Console& console) {
-  console.WaitKeyOrSeconds(1);
+// The lasers' falling sweep, after `quiet` seconds (one for the sound device to settle; three for it
+// to have gone to sleep), then a second of quiet.
+void PlayLaserTones(zef::Console& console, int quiet) {
+  console.WaitKeyOrSeconds(quiet);
   for (int frequency = 800; frequency >= 700; frequency -= 20) console.PlayTone(frequency, 0.5f);
   console.WaitKeyOrSeconds(1);
   console.EndProgram();
@@ -39,7 +40,7 @@ void Hang(zef::Console&) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: zef_window_probe tones|draw|hang [zefpilot options]\n";
+    std::cerr << "usage: zef_window_probe tones|quiet-tones|draw|hang [zefpilot options]\n";
     return 2;
   }
   const std::string mode = argv[1];
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
     std::cerr << "zef_window_probe: " << line.Error() << "\n";
     return 2;
   }
-  if (mode == "tones") return zef::RunWindow(*line, PlayLaserTones);
+  if (mode == "tones") return zef::RunWindow(*line, [](zef::Console& console) { PlayLaserTones(console, 1); });
+  if (mode == "quiet-tones") return zef::RunWindow(*line, [](zef::Console& console) { PlayLaserTones(console, 3); });
   if (mode == "draw") return zef::RunWindow(*line, DrawForever);
   if (mode == "hang") return zef::RunWindow(*line, Hang);
   std::cerr << "zef_window_probe: no such probe: " << mode << "\n";

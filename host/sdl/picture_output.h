@@ -1,0 +1,25 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "host/render/screen_painter.h"
+#include "host/sdl/picture_layout.h"
+
+namespace zef {
+
+// Puts the monitor's picture into the window, 4:3 with the overscan in the border colour and black bars
+// beyond: on the GPU through SDL's renderer, or on the CPU into the window's own pixels.
+class PictureOutput {
+ public:
+  virtual ~PictureOutput() = default;
+  // Shows `picture`, of which `damage` changed since the last call; `everything`: the window has lost
+  // its pixels or changed size.
+  virtual void Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) = 0;
+  // Whether showing waits for the display's refresh.
+  virtual bool Vsync() const { return false; }
+};
+
+// SDL's form of a rectangle.
+inline SDL_Rect ToSdl(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+}  // namespace zef

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "host/sdl/picture_output.h"
+#include "host/sdl/picture_scaler.h"
+
+namespace zef {
+
+// The CPU's way, for machines without a GPU renderer: the picture enlarged into the window's own
+// pixels, only where it changed, and only those parts sent to the display.
+class SurfaceOutput final : public PictureOutput {
+ public:
+  SurfaceOutput(SDL_Window* window, bool wholeMultiples) : m_window(window), m_wholeMultiples(wholeMultiples) {}
+  ~SurfaceOutput() override;
+  SurfaceOutput(const SurfaceOutput&) = delete;
+  SurfaceOutput& operator=(const SurfaceOutput&) = delete;
+
+  void Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) override;
+
+ private:
+  // The surface to draw into: the window's, or a 32-bit stand-in when the window's pixels are another size.
+  SDL_Surface* Target(SDL_Surface* surface);
+  void Send(SDL_Surface* surface, SDL_Surface* target, const std::vector<SDL_Rect>& rects);
+
+  SDL_Window* m_window;
+  bool m_wholeMultiples;
+  bool m_valid = false;
+  int m_surfaceWidth = 0, m_surfaceHeight = 0;
+  PictureLayout m_layout;
+  PictureScaler m_scaler;
+  SDL_Surface* m_canvas = nullptr;
+  std::vector<SDL_Rect> m_rects;
+};
+
+}  // namespace zef
