@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace zef::window_test {
+namespace zef::testing {
 
 namespace {
 
@@ -254,4 +254,4 @@ std::filesystem::path ScratchFolder(const std::string& name) {
   return dir;
 }
 
-}  // namespace zef::window_test
+}  // namespace zef::testing

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace zef::window_test {
+namespace zef::testing {
 
 using std::chrono::milliseconds;
 
@@ -81,4 +81,4 @@ std::optional<Picture> ReadPng(const std::filesystem::path& path);
 // A fresh folder for one test's files.
 std::filesystem::path ScratchFolder(const std::string& name);
 
-}  // namespace zef::window_test
+}  // namespace zef::testing

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zef::window_test {
+namespace zef::testing {
 
 Sweep FindSweep(const std::vector<float>& samples, int sampleRate, const std::vector<double>& frequencies) {
   Sweep sweep;
@@ -91,4 +91,4 @@ Sweep FindSweep(const std::vector<float>& samples, int sampleRate, const std::ve
   return sweep;
 }
 
-}  // namespace zef::window_test
+}  // namespace zef::testing

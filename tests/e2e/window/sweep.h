@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace zef::window_test {
+namespace zef::testing {
 
 struct FoundTone {
   double startMillis = 0;
@@ -22,4 +22,4 @@ struct Sweep {
 // period where one frequency gives way to the next, the edge is where the phase of the two adds up.
 Sweep FindSweep(const std::vector<float>& samples, int sampleRate, const std::vector<double>& frequencies);
 
-}  // namespace zef::window_test
+}  // namespace zef::testing

@@ -13,7 +13,7 @@
 #include "sweep.h"
 #include "x_window.h"
 
-namespace zef::window_test {
+namespace zef::testing {
 namespace {
 
 using std::chrono::milliseconds;
@@ -419,4 +419,4 @@ TEST_F(WindowTest, WithNoDisplayItSaysSoAndEndsWithStatusOne) {
 }
 
 }  // namespace
-}  // namespace zef::window_test
+}  // namespace zef::testing

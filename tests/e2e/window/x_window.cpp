@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace zef::window_test {
+namespace zef::testing {
 
 namespace {
 
@@ -58,4 +58,4 @@ Picture CaptureWindow(const std::string& display, unsigned long window) {
   return picture;
 }
 
-}  // namespace zef::window_test
+}  // namespace zef::testing
