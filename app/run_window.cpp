@@ -80,17 +80,16 @@ int RunWindowWithSignalsHeld(const CommandLine& line, const ProgramBody& program
   }
   int status = 1;
   {
-    std::string error;
-    std::unique_ptr<Video> video = Video::Open({line.scale, line.fullscreen, line.integerScale}, error);
+    Result<std::unique_ptr<Video>> video = Video::Open({line.scale, line.fullscreen, line.integerScale});
     const Uint32 wakeEvent = SDL_RegisterEvents(1);
     if (!video || wakeEvent == static_cast<Uint32>(-1)) {
-      std::cerr << "zefpilot: cannot open a window (" << (video ? SDL_GetError() : error)
+      std::cerr << "zefpilot: cannot open a window (" << (video ? SDL_GetError() : video.Error())
                 << "); to run without one, use --script FILE (see --help)\n";
     } else {
       SDL_StartTextInput();
       const WindowSettings settings{line.startTimeGiven ? line.startTimeOfDay : LocalTimeOfDay(), line.speed,
                                     line.record, line.volume, line.mute};
-      WindowRun run(settings, std::move(video), wakeEvent);
+      WindowRun run(settings, std::move(*video), wakeEvent);
       status = run.Run(program);
     }
   }

@@ -32,10 +32,9 @@ class Window {
   Window(Drawing drawing, int width, int height) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    std::string error;
     VideoOptions options;
     options.drawing = drawing;
-    m_video = Video::Open(options, error);
+    if (Result<std::unique_ptr<Video>> video = Video::Open(options)) m_video = std::move(*video);
     SDL_Window* sdlWindow = nullptr;
     for (Uint32 id = 1; id < 16 && sdlWindow == nullptr; ++id) sdlWindow = SDL_GetWindowFromID(id);
     if (sdlWindow != nullptr) SDL_SetWindowSize(sdlWindow, width, height);

@@ -4,17 +4,11 @@
 
 namespace zef {
 
-std::unique_ptr<AudioOut> AudioOut::Open(ToneTimeline& timeline, const SoundHorizon& horizon, float amplitude,
-                                         std::function<void()> wake, std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+Result<std::unique_ptr<AudioOut>> AudioOut::Open(ToneTimeline& timeline, const SoundHorizon& horizon,
+                                                 float amplitude, std::function<void()> wake) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure{SDL_GetError()};
   std::unique_ptr<AudioOut> audio(new AudioOut(timeline, horizon, std::move(wake)));
-  if (!audio->OpenDevice(error)) {
-    audio.reset();
-    return nullptr;
-  }
+  if (const Result<void> opened = audio->OpenDevice(); !opened) return Failure{opened.Error()};
   audio->m_output = std::make_unique<SpeakerOutput>(timeline, horizon, audio->m_rate, amplitude);
   timeline.OnAdd([self = audio.get()] {
     if (self->m_asleep.load()) self->m_wake();
@@ -23,7 +17,7 @@ std::unique_ptr<AudioOut> AudioOut::Open(ToneTimeline& timeline, const SoundHori
   return audio;
 }
 
-bool AudioOut::OpenDevice(std::string& error) {
+Result<void> AudioOut::OpenDevice() {
   SDL_AudioSpec want{};
   want.freq = m_rate > 0 ? m_rate : 48000;
   want.format = AUDIO_F32SYS;
@@ -33,12 +27,9 @@ bool AudioOut::OpenDevice(std::string& error) {
   want.userdata = this;
   SDL_AudioSpec have{};
   m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, m_rate > 0 ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (m_device == 0) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (m_device == 0) return Failure{SDL_GetError()};
   m_rate = have.freq;
-  return true;
+  return {};
 }
 
 AudioOut::~AudioOut() {
@@ -65,8 +56,7 @@ void AudioOut::Tend() {
     return;
   }
   if (!m_timeline.SoundsFrom(played)) return;
-  std::string error;
-  if (!OpenDevice(error)) return;
+  if (!OpenDevice()) return;
   // From the machine's moment of waking, the tone's start included, however long the device took to open.
   m_output->Restart(played);
   m_asleep.store(false);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "console/result.h"
 #include "host/sdl/speaker_output.h"
 
 namespace zef {
@@ -18,8 +19,8 @@ class AudioOut {
  public:
   // Opens the default device; nothing, with `error` saying why, when there is none. `wake` is called,
   // from any thread, when the device should be closed or opened: the window's thread then calls Tend.
-  static std::unique_ptr<AudioOut> Open(ToneTimeline& timeline, const SoundHorizon& horizon, float amplitude,
-                                        std::function<void()> wake, std::string& error);
+  static Result<std::unique_ptr<AudioOut>> Open(ToneTimeline& timeline, const SoundHorizon& horizon,
+                                                float amplitude, std::function<void()> wake);
   ~AudioOut();
   AudioOut(const AudioOut&) = delete;
   AudioOut& operator=(const AudioOut&) = delete;
@@ -35,7 +36,7 @@ class AudioOut {
 
   AudioOut(ToneTimeline& timeline, const SoundHorizon& horizon, std::function<void()> wake)
       : m_timeline(timeline), m_horizon(horizon), m_wake(std::move(wake)) {}
-  bool OpenDevice(std::string& error);
+  Result<void> OpenDevice();
   static void Callback(void* self, Uint8* stream, int length);
 
   ToneTimeline& m_timeline;

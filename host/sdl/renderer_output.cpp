@@ -25,25 +25,18 @@ bool DrawsOnTheCpu(const SDL_RendererInfo& info) {
 
 }  // namespace
 
-std::unique_ptr<RendererOutput> RendererOutput::Open(SDL_Window* window, bool wholeMultiples, bool gpuOnly,
-                                                     std::string& error) {
+Result<std::unique_ptr<RendererOutput>> RendererOutput::Open(SDL_Window* window, bool wholeMultiples,
+                                                             bool gpuOnly) {
   // No render node, no GPU: then not even OpenGL is loaded, which would only bring a rasteriser on the CPU.
   std::error_code noNodes;
-  if (gpuOnly && !std::filesystem::exists("/dev/dri", noNodes)) {
-    error = "no GPU (no /dev/dri)";
-    return nullptr;
-  }
+  if (gpuOnly && !std::filesystem::exists("/dev/dri", noNodes)) return Failure{"no GPU (no /dev/dri)"};
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (renderer == nullptr) return Failure{SDL_GetError()};
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   if (gpuOnly && DrawsOnTheCpu(info)) {
-    error = std::string("the renderer ") + info.name + " draws on the CPU";
     SDL_DestroyRenderer(renderer);
-    return nullptr;
+    return Failure{std::string("the renderer ") + info.name + " draws on the CPU"};
   }
   std::unique_ptr<RendererOutput> output(new RendererOutput(renderer, wholeMultiples));
   output->m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "console/result.h"
 #include "host/sdl/picture_output.h"
 
 namespace zef {
@@ -14,7 +15,7 @@ class RendererOutput final : public PictureOutput {
  public:
   // A renderer for `window`: SDL's choice, or the driver SDL_HINT_RENDER_DRIVER names. `gpuOnly`: none
   // when the only renderer draws on the CPU (SDL's own, or Mesa's llvmpipe), where the surface does better.
-  static std::unique_ptr<RendererOutput> Open(SDL_Window* window, bool wholeMultiples, bool gpuOnly, std::string& error);
+  static Result<std::unique_ptr<RendererOutput>> Open(SDL_Window* window, bool wholeMultiples, bool gpuOnly);
   ~RendererOutput() override;
   RendererOutput(const RendererOutput&) = delete;
   RendererOutput& operator=(const RendererOutput&) = delete;

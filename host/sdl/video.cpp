@@ -7,7 +7,7 @@ namespace zef {
 
 namespace {
 
-SDL_Window* OpenWindow(const VideoOptions& options, std::string& error) {
+Result<SDL_Window*> OpenWindow(const VideoOptions& options) {
   int scale = options.scale > 0 ? options.scale : 3;
   int width = 0, height = 0;
   WindowSizeForScale(scale, width, height);
@@ -19,46 +19,39 @@ SDL_Window* OpenWindow(const VideoOptions& options, std::string& error) {
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window =
       SDL_CreateWindow("ZEF Pilot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-  if (window == nullptr) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (window == nullptr) return Failure{SDL_GetError()};
   int minimumWidth = 0, minimumHeight = 0;
   WindowSizeForScale(1, minimumWidth, minimumHeight);
   SDL_SetWindowMinimumSize(window, minimumWidth, minimumHeight);
   return window;
 }
 
-std::unique_ptr<PictureOutput> OpenOutput(SDL_Window* window, const VideoOptions& options, std::string& error) {
+Result<std::unique_ptr<PictureOutput>> OpenOutput(SDL_Window* window, const VideoOptions& options) {
   using Drawing = VideoOptions::Drawing;
   if (options.drawing != Drawing::Surface) {
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool named = driver != nullptr && *driver != '\0';
     const bool gpuOnly = options.drawing == Drawing::Automatic && !named;
-    if (std::unique_ptr<PictureOutput> renderer = RendererOutput::Open(window, options.wholeMultiples, gpuOnly, error)) {
-      return renderer;
-    }
-    if (options.drawing == Drawing::Renderer) return nullptr;
+    Result<std::unique_ptr<RendererOutput>> renderer = RendererOutput::Open(window, options.wholeMultiples, gpuOnly);
+    if (renderer) return std::unique_ptr<PictureOutput>(std::move(*renderer));
+    if (options.drawing == Drawing::Renderer) return Failure{renderer.Error()};
   }
-  if (SDL_GetWindowSurface(window) == nullptr) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  return std::make_unique<SurfaceOutput>(window, options.wholeMultiples);
+  if (SDL_GetWindowSurface(window) == nullptr) return Failure{SDL_GetError()};
+  return std::unique_ptr<PictureOutput>(std::make_unique<SurfaceOutput>(window, options.wholeMultiples));
 }
 
 }  // namespace
 
-std::unique_ptr<Video> Video::Open(const VideoOptions& options, std::string& error) {
-  SDL_Window* window = OpenWindow(options, error);
-  if (window == nullptr) return nullptr;
-  std::unique_ptr<PictureOutput> output = OpenOutput(window, options, error);
+Result<std::unique_ptr<Video>> Video::Open(const VideoOptions& options) {
+  const Result<SDL_Window*> window = OpenWindow(options);
+  if (!window) return Failure{window.Error()};
+  Result<std::unique_ptr<PictureOutput>> output = OpenOutput(*window, options);
   if (!output) {
-    SDL_DestroyWindow(window);
-    return nullptr;
+    SDL_DestroyWindow(*window);
+    return Failure{output.Error()};
   }
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
-  return std::unique_ptr<Video>(new Video(window, std::move(output)));
+  return std::unique_ptr<Video>(new Video(*window, std::move(*output)));
 }
 
 Video::~Video() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "console/result.h"
 #include "console/screen.h"
 #include "host/render/frame.h"
 #include "host/render/screen_painter.h"
@@ -28,7 +29,7 @@ struct VideoOptions {
 class Video {
  public:
   // Opens the window; nothing, with `error` saying why, when there is no display to open it on.
-  static std::unique_ptr<Video> Open(const VideoOptions& options, std::string& error);
+  static Result<std::unique_ptr<Video>> Open(const VideoOptions& options);
   ~Video();
   Video(const Video&) = delete;
   Video& operator=(const Video&) = delete;

@@ -68,10 +68,13 @@ int WindowRun::Run(const ProgramBody& program) {
 
   if (!m_settings.mute && m_settings.volume > 0) {
     const double level = m_settings.volume / 100.0;
-    std::string error;
-    m_audio = AudioOut::Open(m_timeline, m_horizon, static_cast<float>(0.5 * level * level),
-                             [this] { Wake(kAudioWakes); }, error);
-    if (!m_audio) std::cerr << "zefpilot: no sound (" << error << "); playing silent\n";
+    Result<std::unique_ptr<AudioOut>> audio =
+        AudioOut::Open(m_timeline, m_horizon, static_cast<float>(0.5 * level * level), [this] { Wake(kAudioWakes); });
+    if (audio) {
+      m_audio = std::move(*audio);
+    } else {
+      std::cerr << "zefpilot: no sound (" << audio.Error() << "); playing silent\n";
+    }
   }
 
   UpdateTitle();

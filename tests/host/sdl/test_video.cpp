@@ -18,11 +18,11 @@ class VideoTest : public ::testing::TestWithParam<VideoOptions::Drawing> {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    std::string error;
     VideoOptions options;
     options.drawing = GetParam();
-    m_video = Video::Open(options, error);
-    ASSERT_TRUE(m_video) << error;
+    Result<std::unique_ptr<Video>> video = Video::Open(options);
+    ASSERT_TRUE(video) << video.Error();
+    m_video = std::move(*video);
   }
   void TearDown() override {
     m_video.reset();
