@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "host/render/frame.h"
-#include "host/render/png.h"
+#include "host/headless/screen_picture.h"
 #include "host/render/screen_json.h"
 
 namespace zef {
@@ -22,12 +21,7 @@ void PutLe(std::ofstream& out, std::uint32_t value, int bytes) {
 
 bool WriteScreenFiles(const Screen& screen, Micros at, const std::filesystem::path& dir, const std::string& name,
                       std::string& problem) {
-  const std::filesystem::path png = dir / (name + ".png");
-  const bool pictured =
-      screen.mode == ScreenMode::Text80x25
-          ? WriteRgbPng(png.string(), RenderScreen(screen, RenderOptions{}), &problem)
-          : WriteIndexedPng(png.string(), screen.width, screen.height, screen.pixels.data(), screen.palette, &problem);
-  if (!pictured) return false;
+  if (!WriteScreenPicture(screen, dir / (name + ".png"), problem)) return false;
   std::ofstream json(dir / (name + ".json"), std::ios::binary);
   json << ScreenJson(screen, at);
   if (!json) {

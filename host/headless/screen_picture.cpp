@@ -1,0 +1,15 @@
+#include "host/headless/screen_picture.h"
+
+#include "host/render/frame.h"
+#include "host/render/png.h"
+
+namespace zef {
+
+bool WriteScreenPicture(const Screen& screen, const std::filesystem::path& png, std::string& problem) {
+  return screen.mode == ScreenMode::Text80x25
+             ? WriteRgbPng(png.string(), RenderScreen(screen, RenderOptions{}), &problem)
+             : WriteIndexedPng(png.string(), screen.width, screen.height, screen.pixels.data(), screen.palette,
+                               &problem);
+}
+
+}  // namespace zef
