@@ -11,7 +11,7 @@
 
 #include "console/host.h"
 #include "console/screen.h"
-#include "host/sdl/pacer.h"
+#include "host/live/pacer.h"
 
 namespace zef {
 

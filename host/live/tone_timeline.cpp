@@ -1,4 +1,4 @@
-#include "host/sdl/tone_timeline.h"
+#include "host/live/tone_timeline.h"
 
 #include <algorithm>
 
