@@ -1,20 +1,15 @@
 #include "app/command_line.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "console/decimal_text.h"
 #include "host/headless/script.h"
 
 namespace zef {
 
 namespace {
 
-std::optional<double> Number(const std::string& text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+std::optional<double> Number(const std::string& text) { return ReadDecimal(text); }
 
 }  // namespace
 

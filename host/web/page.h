@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/machine_time.h"
+
+namespace zef::page {
+
+// The web host's only way to the page (page.js): keys, the canvas, Web Audio, the tab's visibility.
+// Everything here returns at once; the host yields to the browser only through Yield.
+
+// A key as the page saw it go down or up.
+struct KeyMessage {
+  bool down = true;
+  std::string code;  // KeyboardEvent.code: the key's place
+  std::string key;   // KeyboardEvent.key: the character it types, or the key's name
+  bool shift = false, ctrl = false, alt = false, numLock = false;
+};
+
+// The next key from the page's queue; false when there is none.
+bool NextKey(KeyMessage& message);
+// Whether the player asked for a (new) program: the first gesture, or a key or click after the end.
+bool StartRequested();
+// The program began at machine time 0 (the audio clock starts with it), or it ended.
+void ProgramBegan();
+void ProgramEnded();
+// The local time of day, in microseconds since midnight.
+Micros LocalTimeOfDay();
+
+// Draws `width` x `height` RGBA pixels into the canvas, with the overscan in `border` (0xRRGGBB).
+void Present(const std::uint8_t* rgba, int width, int height, std::uint32_t border);
+// Display refreshes the page has seen so far.
+int Refreshes();
+// Whether the tab is hidden.
+bool Hidden();
+// The program waits for keys with no time limit (the line editor, an untimed key wait): a touch device
+// shows its keyboard then.
+void WaitingForKeys(bool waiting);
+
+// The audio device's sample rate.
+int SampleRate();
+// Samples of the speaker that begin at machine time `startMicros`.
+void PlaySamples(const float* samples, int count, Micros startMicros);
+
+// Gives the browser the main thread for about `millis` milliseconds (0: one turn of its event loop).
+void Yield(int millis);
+
+}  // namespace zef::page

@@ -1,0 +1,283 @@
+// The page around the program: the canvas, the keys, Web Audio, the start and the end. It decides no
+// behaviour of the game: it carries keys in and pictures and sound out (host/web/page.cpp calls it).
+'use strict';
+
+(function () {
+  const monitor = document.getElementById('monitor');
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const touch = document.getElementById('touch');
+  const typing = document.getElementById('typing');
+  const muteButton = document.getElementById('mute');
+  const volumeInput = document.getElementById('volume');
+
+  // The keys the game uses do not scroll or act on the page.
+  const gameCodes = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab', 'Enter',
+    'NumpadEnter', 'Escape', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Home', 'End', 'PageUp',
+    'PageDown', 'Insert', 'Delete']);
+  const kAudioLag = 0.03;  // seconds between the machine's time and the audio clock, beside the device's own
+
+  const keys = [];
+  const held = new Map();  // code -> the key event that pressed it
+  let state = 'idle';      // idle: the start line; running; ended: the last screen stays
+  let startRequested = false;
+  let audio = null;
+  let gain = null;
+  let audioOffset = 0;
+  let nextSampleTime = 0;
+  let picture = { width: 640, height: 400 };
+  let typingWanted = false;
+
+  const saved = { muted: localStorage.getItem('zefpilot.muted') === '1',
+                  volume: Number(localStorage.getItem('zefpilot.volume') ?? 50) };
+  volumeInput.value = String(saved.volume);
+
+  function applyVolume() {
+    muteButton.textContent = saved.muted ? 'Unmute' : 'Mute';
+    if (gain) gain.gain.value = saved.muted ? 0 : saved.volume / 100;
+  }
+
+  function push(down, code, key, e) {
+    keys.push({ down, code, key, shift: !!(e && e.shiftKey), ctrl: !!(e && e.ctrlKey), alt: !!(e && e.altKey),
+                numLock: !!(e && e.getModifierState && e.getModifierState('NumLock')) });
+  }
+
+  function releaseAll() {
+    for (const [code, e] of held) push(false, code, e.key, null);
+    held.clear();
+  }
+
+  function gesture() {
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      audio = new Context({ latencyHint: 'interactive' });
+      gain = audio.createGain();
+      gain.connect(audio.destination);
+      applyVolume();
+    }
+    if (audio.state === 'suspended') audio.resume();
+    if (state !== 'running') {
+      startRequested = true;
+      return true;
+    }
+    return false;
+  }
+
+  function onKeyDown(e) {
+    if (e.target === typing) return;
+    if (gameCodes.has(e.code) && !(e.altKey && e.code === 'Enter')) e.preventDefault();
+    touch.classList.remove('shown');
+    if (gesture()) return;
+    if (e.repeat || held.has(e.code)) return;
+    held.set(e.code, e);
+    push(true, e.code, e.key, e);
+  }
+
+  function onKeyUp(e) {
+    if (e.target === typing) return;
+    if (gameCodes.has(e.code)) e.preventDefault();
+    if (!held.has(e.code)) return;
+    held.delete(e.code);
+    push(false, e.code, e.key, e);
+  }
+
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('keyup', onKeyUp);
+  window.addEventListener('blur', releaseAll);
+  monitor.addEventListener('pointerdown', () => { monitor.focus(); gesture(); });
+  monitor.addEventListener('dblclick', toggleFullscreen);
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) releaseAll();
+    if (!audio) return;
+    if (document.hidden) audio.suspend(); else audio.resume();
+  });
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (document.body.requestFullscreen) document.body.requestFullscreen().catch(() => {});
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  muteButton.addEventListener('click', () => {
+    saved.muted = !saved.muted;
+    localStorage.setItem('zefpilot.muted', saved.muted ? '1' : '0');
+    applyVolume();
+  });
+  volumeInput.addEventListener('input', () => {
+    saved.volume = Number(volumeInput.value);
+    localStorage.setItem('zefpilot.volume', String(saved.volume));
+    applyVolume();
+  });
+
+  // Touch: the overlay's buttons are keys held down while touched.
+  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) touch.classList.add('shown');
+  for (const button of touch.querySelectorAll('button')) {
+    const code = button.dataset.code;
+    const key = button.dataset.key;
+    button.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      if (gesture() || held.has(code)) return;
+      held.set(code, { key });
+      push(true, code, key, null);
+    });
+    const up = (e) => {
+      e.preventDefault();
+      if (!held.has(code)) return;
+      held.delete(code);
+      push(false, code, key, null);
+    };
+    button.addEventListener('pointerup', up);
+    button.addEventListener('pointercancel', up);
+    button.addEventListener('pointerleave', up);
+  }
+  // The device's own keyboard types into a hidden field while the program waits for keys.
+  typing.addEventListener('beforeinput', (e) => {
+    e.preventDefault();
+    const press = (code, key) => { push(true, code, key, null); push(false, code, key, null); };
+    if (e.inputType === 'deleteContentBackward') press('Backspace', 'Backspace');
+    else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') press('Enter', 'Enter');
+    else if (e.data) for (const c of e.data) press('', c);
+  });
+  typing.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') { e.preventDefault(); push(true, 'Enter', 'Enter', null); push(false, 'Enter', 'Enter', null); }
+  });
+
+  // The gamepad's standard mapping: the d-pad and the left stick are the arrows, A fires, Start is
+  // Enter, B is Esc.
+  const padKeys = [
+    { code: 'ArrowUp', key: 'ArrowUp', on: (p) => p.buttons[12]?.pressed || p.axes[1] < -0.5 },
+    { code: 'ArrowDown', key: 'ArrowDown', on: (p) => p.buttons[13]?.pressed || p.axes[1] > 0.5 },
+    { code: 'ArrowLeft', key: 'ArrowLeft', on: (p) => p.buttons[14]?.pressed || p.axes[0] < -0.5 },
+    { code: 'ArrowRight', key: 'ArrowRight', on: (p) => p.buttons[15]?.pressed || p.axes[0] > 0.5 },
+    { code: 'Space', key: ' ', on: (p) => p.buttons[0]?.pressed },
+    { code: 'Enter', key: 'Enter', on: (p) => p.buttons[9]?.pressed },
+    { code: 'Escape', key: 'Escape', on: (p) => p.buttons[1]?.pressed },
+  ];
+  const padHeld = new Set();
+  function pollGamepads() {
+    if (!navigator.getGamepads) return;
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || pad.mapping !== 'standard') continue;
+      for (const k of padKeys) {
+        const on = !!k.on(pad);
+        const name = 'pad:' + k.code;
+        if (on === padHeld.has(name)) continue;
+        if (on) {
+          padHeld.add(name);
+          if (!gesture()) push(true, k.code, k.key, null);
+        } else {
+          padHeld.delete(name);
+          push(false, k.code, k.key, null);
+        }
+      }
+    }
+  }
+
+  // Sharp scaling: whole multiples of the picture when they come near 4:3, else exactly 4:3 with the
+  // nearest pixel; the overscan around it in the border colour, 8 of 640 x 480 pixels.
+  function layOut() {
+    const dpr = window.devicePixelRatio || 1;
+    const reserved = (document.fullscreenElement ? 0 : 70) + (touch.classList.contains('shown') ? 160 : 0);
+    const availW = window.innerWidth * dpr;
+    const availH = Math.max(100, window.innerHeight - reserved) * dpr;
+    const frameW = Math.min(availW, availH * 4 / 3);
+    const pictureW = frameW * 640 / 656;
+    let w = pictureW, h = pictureW * 3 / 4;
+    const sx = Math.floor(pictureW / picture.width);
+    const sy = Math.round(sx * picture.width * 0.75 / picture.height);
+    if (sx >= 1 && sy >= 1 && Math.abs(sx * picture.width / (sy * picture.height) - 4 / 3) < 0.1 &&
+        sy * picture.height * 496 / 480 <= availH) {
+      w = sx * picture.width;
+      h = sy * picture.height;
+    }
+    canvas.style.width = (w / dpr) + 'px';
+    canvas.style.height = (h / dpr) + 'px';
+    monitor.style.padding = (h * 8 / 480 / dpr) + 'px ' + (w * 8 / 640 / dpr) + 'px';
+  }
+  window.addEventListener('resize', layOut);
+  document.addEventListener('fullscreenchange', layOut);
+
+  function showStartLine() {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = '#aaa';
+    context.font = '20px monospace';
+    context.textAlign = 'center';
+    context.fillText('Press a key or click to start', canvas.width / 2, canvas.height / 2);
+  }
+
+  let image = null;
+  const page = {
+    refreshes: 0,
+    nextKey: () => keys.shift(),
+    takeStart() {
+      const asked = startRequested;
+      startRequested = false;
+      return asked;
+    },
+    programBegan() {
+      state = 'running';
+      keys.length = 0;
+      held.clear();
+      audioOffset = audio ? audio.currentTime + kAudioLag : 0;
+      nextSampleTime = 0;
+    },
+    programEnded() {
+      state = 'ended';
+      typing.blur();
+    },
+    present(rgba, width, height, border) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        picture = { width, height };
+        image = null;
+        layOut();
+      }
+      if (!image) image = context.createImageData(width, height);
+      image.data.set(rgba);
+      context.putImageData(image, 0, 0);
+      monitor.style.background = '#' + border.toString(16).padStart(6, '0');
+    },
+    waitingForKeys(waiting) {
+      if (waiting === typingWanted) return;
+      typingWanted = waiting;
+      if (!touch.classList.contains('shown')) return;
+      if (waiting) typing.focus({ preventScroll: true }); else typing.blur();
+    },
+    sampleRate: () => (audio ? audio.sampleRate : 48000),
+    playSamples(samples, startSeconds) {
+      if (!audio) return;
+      const rate = audio.sampleRate;
+      let t = audioOffset + startSeconds;
+      if (Math.abs(t - nextSampleTime) < 1.5 / rate) t = nextSampleTime;
+      if (t < audio.currentTime + 0.002) {
+        // The machine fell behind the audio clock (a stall): the lag is restored from here on.
+        audioOffset += audio.currentTime + kAudioLag - t;
+        t = audio.currentTime + kAudioLag;
+      }
+      const buffer = audio.createBuffer(1, samples.length, rate);
+      buffer.copyToChannel(samples, 0);
+      const source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(gain);
+      source.start(t);
+      nextSampleTime = t + samples.length / rate;
+      if (window.zefCapturedSound) window.zefCapturedSound.push({ at: startSeconds, rate, samples: Array.from(samples) });
+    },
+  };
+  window.ZefPage = page;
+
+  function refresh() {
+    page.refreshes++;
+    pollGamepads();
+    requestAnimationFrame(refresh);
+  }
+  requestAnimationFrame(refresh);
+
+  showStartLine();
+  layOut();
+  window.Module = { print: (t) => console.log(t), printErr: (t) => console.log(t) };
+  const program = document.createElement('script');
+  program.src = 'zefpilot.js';
+  document.body.appendChild(program);
+})();
