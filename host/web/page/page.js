@@ -66,7 +66,10 @@
   function onKeyDown(e) {
     if (e.target === typing) return;
     if (gameCodes.has(e.code) && !(e.altKey && e.code === 'Enter')) e.preventDefault();
-    touch.classList.remove('shown');
+    if (touch.classList.contains('shown')) {
+      touch.classList.remove('shown');
+      layOut();
+    }
     if (gesture()) return;
     if (e.repeat || held.has(e.code)) return;
     held.set(e.code, e);
@@ -176,8 +179,11 @@
   // nearest pixel; the overscan around it in the border colour, 8 of 640 x 480 pixels.
   function layOut() {
     const dpr = window.devicePixelRatio || 1;
-    const reserved = (document.fullscreenElement ? 0 : 70) + (touch.classList.contains('shown') ? 160 : 0);
-    const availW = window.innerWidth * dpr;
+    const touching = touch.classList.contains('shown');
+    const side = touching && window.innerWidth > window.innerHeight * 1.3;
+    touch.classList.toggle('side', side);
+    const reserved = (document.fullscreenElement ? 0 : 70) + (touching && !side ? 230 : 0);
+    const availW = Math.max(100, window.innerWidth - (side ? 2 * 230 : 0)) * dpr;
     const availH = Math.max(100, window.innerHeight - reserved) * dpr;
     const frameW = Math.min(availW, availH * 4 / 3);
     const pictureW = frameW * 640 / 656;
@@ -208,6 +214,8 @@
   let image = null;
   const page = {
     refreshes: 0,
+    get state() { return state; },
+    get waiting() { return typingWanted; },
     nextKey: () => keys.shift(),
     takeStart() {
       const asked = startRequested;
@@ -270,12 +278,17 @@
   function refresh() {
     page.refreshes++;
     pollGamepads();
+    // A tap on the picture takes the focus; the line editor wants it back for the device's keyboard.
+    if (typingWanted && touch.classList.contains('shown') && document.activeElement !== typing) {
+      typing.focus({ preventScroll: true });
+    }
     requestAnimationFrame(refresh);
   }
   requestAnimationFrame(refresh);
 
   showStartLine();
   layOut();
+  window.zefStartLineAt = performance.now();
   window.Module = { print: (t) => console.log(t), printErr: (t) => console.log(t) };
   const program = document.createElement('script');
   program.src = 'zefpilot.js';

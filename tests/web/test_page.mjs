@@ -1,0 +1,205 @@
+// The page in Debian's chromium, played as a person plays it: real key events, taps and clicks, the
+// picture read back from the canvas and the sound from what the page hands Web Audio.
+// Usage: node test_page.mjs PAGE_DIR ARTIFACT_DIR. On failure the screenshots and a log stay there.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { KnownDevices } from 'puppeteer-core';
+import { LaunchChromium } from './browser.mjs';
+import { Serve } from './serve.mjs';
+import { CheckLaser, Wait, Sleep, Picture, Centroid, Tap } from './page_probe.mjs';
+
+const [pageDir, artifacts] = process.argv.slice(2);
+mkdirSync(artifacts, { recursive: true });
+const log = [];
+const note = (line) => { log.push(line); console.log(line); };
+const kYellow = [255, 255, 85];  // the asteroid, colour 14
+
+async function Open(browser, server, setUp) {
+  const page = await browser.newPage();
+  page.problems = [];
+  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') page.problems.push(m.text()); });
+  page.on('pageerror', (e) => page.problems.push(e.message));
+  page.on('requestfailed', (r) => page.problems.push('request failed: ' + r.url()));
+  page.on('request', (r) => { if (!r.url().startsWith(server.url) && !r.url().startsWith('data:')) page.problems.push('foreign request: ' + r.url()); });
+  await setUp(page);
+  await page.goto(server.url);
+  await Wait(page, () => window.zefStartLineAt !== undefined, 'the start line', 5000);
+  return page;
+}
+
+async function Screenshot(page, name) {
+  await page.screenshot({ path: join(artifacts, name + '.png') });
+}
+
+function Expect(condition, what) {
+  if (!condition) throw new Error('expected ' + what);
+  note('ok: ' + what);
+}
+
+async function PressKey(page, key, holdMillis = 60) {
+  await page.keyboard.down(key);
+  await Sleep(holdMillis);
+  await page.keyboard.up(key);
+}
+
+async function TypeLine(page, text) {
+  await Wait(page, () => ZefPage.waiting, 'the program waiting for keys', 15000);
+  for (const c of text) await PressKey(page, c, 30);
+  await PressKey(page, 'Enter');
+}
+
+// The menu is a blue box in the text mode.
+async function AtMenu(page) {
+  const p = await Picture(page);
+  return p.width === 720 && p.count([0, 0, 170]) > 20000;
+}
+
+async function KeyboardRun(browser, server) {
+  const page = await Open(browser, server, (p) => p.setViewport({ width: 1024, height: 768 }));
+  await Screenshot(page, 'keyboard-start');
+  Expect(await page.evaluate(() => ZefPage.state) === 'idle', 'the start line before any gesture');
+  await page.click('#monitor');
+  await Wait(page, () => ZefPage.waiting, 'the menu', 5000);
+  Expect(await AtMenu(page), 'the menu after the start gesture');
+  await TypeLine(page, '2');
+  await Sleep(500);
+  Expect(!(await AtMenu(page)) && (await Picture(page)).count([0, 0, 170]) > 1000, 'the instructions after 2 Enter');
+  await Screenshot(page, 'keyboard-instructions');
+  await Wait(page, () => ZefPage.waiting, 'the instructions waiting for a key', 5000);
+  await PressKey(page, 'Space');
+  await Sleep(500);
+  Expect(await AtMenu(page), 'the menu again after a key');
+
+  await TypeLine(page, '1');
+  await Wait(page, () => document.getElementById('screen').width === 320, 'the title in 320 x 200', 5000);
+  await Screenshot(page, 'keyboard-title');
+  await TypeLine(page, 'Maverick');
+  await TypeLine(page, 'Red Five');
+  const fighterAt = async () => Centroid(await Picture(page), (r, g, b) => r === g && g === b && r > 60, 140, 200);
+  await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
+  await Sleep(300);
+  const x0 = await fighterAt();
+  await PressKey(page, 'ArrowLeft');
+  await Sleep(300);
+  const x1 = await fighterAt();
+  await PressKey(page, 'ArrowRight', 900);
+  await Sleep(300);
+  const x2 = await fighterAt();
+  note(`fighter x: ${x0} -> ${x1} -> ${x2}`);
+  Expect(x1 < x0 - 1 && x2 > x1 + 5, 'the arrow keys move the fighter');
+
+  await page.evaluate(() => { window.zefCapturedSound = []; });
+  await PressKey(page, 'Space');
+  await Sleep(300);
+  await Screenshot(page, 'keyboard-lasers');
+  await Sleep(1200);
+  const sound = await page.evaluate(() => window.zefCapturedSound);
+  await page.evaluate(() => { window.zefCapturedSound = null; });
+  for (const line of CheckLaser(sound)) note('ok: ' + line);
+
+  // Sit under the asteroids until one strikes.
+  const deadline = Date.now() + 90000;
+  for (;;) {
+    const p = await Picture(page);
+    if (p.width === 640) break;
+    if (Date.now() > deadline) throw new Error('no crash within 90 s');
+    // After the crash "Y O U   D I E !" flashes in red until Space.
+    if (p.count([255, 85, 85]) + p.count([170, 0, 0]) > 40) {
+      await Screenshot(page, 'keyboard-crash');
+      await PressKey(page, 'Space');
+      continue;
+    }
+    const rock = Centroid(p, (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2], 0, 150);
+    const ship = Centroid(p, (r, g, b) => r === g && g === b && r > 60, 140, 200);
+    if (rock !== null && ship !== null && Math.abs(rock - ship) > 4) await PressKey(page, rock < ship ? 'ArrowLeft' : 'ArrowRight', 40);
+    await Sleep(60);
+  }
+  await Wait(page, () => document.getElementById('screen').height === 480, 'the debriefing', 10000);
+  Expect(true, 'the crash and the debriefing in 640 x 480');
+  await Screenshot(page, 'keyboard-debriefing');
+  await Wait(page, () => ZefPage.waiting, 'the debriefing waiting', 30000);
+  await PressKey(page, 'Enter');
+  await Wait(page, () => document.getElementById('screen').width === 320, 'the credits', 5000);
+  await Screenshot(page, 'keyboard-credits');
+  await Wait(page, () => ZefPage.state === 'ended', 'the end of the program', 120000);
+  Expect(true, 'the credits and the end');
+  await Screenshot(page, 'keyboard-end');
+  await PressKey(page, 'Space');
+  await Wait(page, () => ZefPage.state === 'running' && ZefPage.waiting, 'a new program', 5000);
+  Expect(await AtMenu(page), 'a key after the end starts a new program');
+  Expect(page.problems.length === 0, 'no console errors: ' + page.problems.join('; '));
+  await page.close();
+}
+
+async function CloseMidFlight(browser, server) {
+  const page = await Open(browser, server, (p) => p.setViewport({ width: 800, height: 600 }));
+  await page.click('#monitor');
+  await TypeLine(page, '1');
+  await TypeLine(page, 'A');
+  await TypeLine(page, 'B');
+  await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
+  await PressKey(page, 'Space');
+  const problems = page.problems;
+  await page.close();
+  Expect(problems.length === 0, 'closing the page mid-flight leaves no error');
+}
+
+async function TouchRun(browser, server, name, setUp) {
+  const page = await Open(browser, server, setUp);
+  Expect(await page.evaluate(() => document.getElementById('touch').classList.contains('shown')), name + ': the touch overlay');
+  const overlap = await page.evaluate(() => {
+    const c = document.getElementById('monitor').getBoundingClientRect();
+    return [...document.querySelectorAll('#touch button')].some((b) => {
+      const r = b.getBoundingClientRect();
+      return r.left < c.right && r.right > c.left && r.top < c.bottom && r.bottom > c.top;
+    });
+  });
+  Expect(!overlap, name + ': the overlay does not cover the picture');
+  await Tap(page, '#monitor');
+  await Wait(page, () => ZefPage.waiting, 'the menu', 5000);
+  await Wait(page, () => document.activeElement && document.activeElement.id === 'typing', 'the typing field', 2000);
+  Expect(true, name + ': the line editor has the on-screen keyboard');
+  await page.keyboard.sendCharacter('1');
+  await Tap(page, '[data-code="Enter"]');
+  await Wait(page, () => document.getElementById('screen').width === 320, 'the title', 5000);
+  for (const text of ['Ace', 'Two']) {
+    await Wait(page, () => ZefPage.waiting, 'the sign-in', 15000);
+    await page.keyboard.sendCharacter(text);
+    await Tap(page, '[data-code="Enter"]');
+  }
+  await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
+  await Sleep(300);
+  const at = async () => Centroid(await Picture(page), (r, g, b) => r === g && g === b && r > 60, 140, 200);
+  const x0 = await at();
+  await Tap(page, '[data-code="ArrowLeft"]', 700);
+  await Sleep(300);
+  const x1 = await at();
+  Expect(x1 < x0 - 5, `${name}: the overlay's arrow moves the fighter (${x0} -> ${x1})`);
+  await page.evaluate(() => { window.zefCapturedSound = []; });
+  await Tap(page, '[data-code="Space"]');
+  await Sleep(1200);
+  const sound = await page.evaluate(() => window.zefCapturedSound);
+  for (const line of CheckLaser(sound)) note(`ok: ${name}: ${line}`);
+  await Screenshot(page, name + '-flight');
+  Expect(page.problems.length === 0, name + ': no console errors: ' + page.problems.join('; '));
+  await page.close();
+}
+
+const server = await Serve(pageDir);
+const browser = await LaunchChromium();
+let failed = false;
+try {
+  await KeyboardRun(browser, server);
+  await CloseMidFlight(browser, server);
+  await TouchRun(browser, server, 'touch', (p) => p.setViewport({ width: 1024, height: 768, hasTouch: true }));
+  await TouchRun(browser, server, 'phone', (p) => p.emulate(KnownDevices['Pixel 5 landscape']));
+} catch (e) {
+  failed = true;
+  note('FAILED: ' + e.message);
+  for (const p of await browser.pages()) await p.screenshot({ path: join(artifacts, 'failure-' + Date.now() + '.png') }).catch(() => {});
+} finally {
+  writeFileSync(join(artifacts, 'log.txt'), log.join('\n') + '\n');
+  await browser.close();
+  await server.close();
+}
+process.exit(failed ? 1 : 0);
