@@ -24,10 +24,12 @@ test: deps
 	cmake --build --preset tsan -j $(JOBS) --target test_hand_over
 	ctest --test-dir build/tsan -R '^HandOver\.' --output-on-failure
 
-bench: deps
+bench: deps web
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do echo "== $$b"; $$b; done
+	@echo "== the web page's budgets in chromium"
+	node bench/web/bench_page.mjs build/web
 
 # The web page, in build/web: the native build's tools render the fonts and the icon, emscripten the rest.
 web: deps

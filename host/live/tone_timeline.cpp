@@ -18,6 +18,12 @@ void ToneTimeline::Silence(Micros time) {
   if (!m_tones.empty()) m_tones.back().end = std::min(m_tones.back().end, time);
 }
 
+bool ToneTimeline::EndsAfter(Micros time) const {
+  const std::lock_guard lock(m_mutex);
+  return std::any_of(m_tones.rbegin(), m_tones.rend(),
+                     [time](const ToneSegment& tone) { return tone.end > time && tone.frequency > 0; });
+}
+
 void ToneTimeline::Take(Micros from, Micros to, std::vector<ToneSegment>& out) {
   out.clear();
   const std::lock_guard lock(m_mutex);

@@ -21,10 +21,12 @@ EM_JS(double, JsLocalTimeOfDay, (), {
   const d = new Date();
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1e6 + d.getMilliseconds() * 1e3;
 });
-EM_JS(void, JsPresent, (const std::uint8_t* rgba, int width, int height, std::uint32_t border), {
-  ZefPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, border);
+EM_JS(void, JsPresent, (const std::uint8_t* rgba, int width, int height, int firstRow, int endRow,
+                        std::uint32_t border), {
+  ZefPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, firstRow, endRow, border);
 });
-EM_JS(int, JsRefreshes, (), { return ZefPage.refreshes; });
+EM_JS(int, JsPresentPending, (), { return ZefPage.presentPending() ? 1 : 0; });
+EM_ASYNC_JS(void, JsSleep, (int millis), { await ZefPage.sleep(millis); });
 EM_JS(int, JsHidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, JsWaitingForKeys, (int waiting), { ZefPage.waitingForKeys(waiting !== 0); });
 EM_JS(int, JsSampleRate, (), { return ZefPage.sampleRate(); });
@@ -48,10 +50,10 @@ void ProgramBegan() { JsProgramBegan(); }
 void ProgramEnded() { JsProgramEnded(); }
 Micros LocalTimeOfDay() { return static_cast<Micros>(JsLocalTimeOfDay()); }
 
-void Present(const std::uint8_t* rgba, int width, int height, std::uint32_t border) {
-  JsPresent(rgba, width, height, border);
+void Present(const std::uint8_t* rgba, int width, int height, int firstRow, int endRow, std::uint32_t border) {
+  JsPresent(rgba, width, height, firstRow, endRow, border);
 }
-int Refreshes() { return JsRefreshes(); }
+bool PresentPending() { return JsPresentPending() != 0; }
 bool Hidden() { return JsHidden() != 0; }
 void WaitingForKeys(bool waiting) { JsWaitingForKeys(waiting ? 1 : 0); }
 
@@ -60,6 +62,6 @@ void PlaySamples(const float* samples, int count, Micros startMicros) {
   JsPlaySamples(samples, count, static_cast<double>(startMicros) / 1e6);
 }
 
-void Yield(int millis) { emscripten_sleep(static_cast<unsigned>(millis)); }
+void Sleep(int millis) { JsSleep(millis); }
 
 }  // namespace zef::page

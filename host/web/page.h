@@ -8,7 +8,7 @@
 namespace zef::page {
 
 // The web host's only way to the page (page.js): keys, the canvas, Web Audio, the tab's visibility.
-// Everything here returns at once; the host yields to the browser only through Yield.
+// Everything here returns at once; the host yields to the browser only through Sleep.
 
 // A key as the page saw it go down or up.
 struct KeyMessage {
@@ -28,10 +28,11 @@ void ProgramEnded();
 // The local time of day, in microseconds since midnight.
 Micros LocalTimeOfDay();
 
-// Draws `width` x `height` RGBA pixels into the canvas, with the overscan in `border` (0xRRGGBB).
-void Present(const std::uint8_t* rgba, int width, int height, std::uint32_t border);
-// Display refreshes the page has seen so far.
-int Refreshes();
+// Hands the canvas `width` x `height` RGBA pixels, of which rows `firstRow` up to `endRow` differ from
+// what it shows, with the overscan in `border` (0xRRGGBB), to be drawn at the next display refresh.
+void Present(const std::uint8_t* rgba, int width, int height, int firstRow, int endRow, std::uint32_t border);
+// Whether the last picture handed over still waits for its display refresh.
+bool PresentPending();
 // Whether the tab is hidden.
 bool Hidden();
 // The program waits for keys with no time limit (the line editor, an untimed key wait): a touch device
@@ -43,7 +44,8 @@ int SampleRate();
 // Samples of the speaker that begin at machine time `startMicros`.
 void PlaySamples(const float* samples, int count, Micros startMicros);
 
-// Gives the browser the main thread for about `millis` milliseconds (0: one turn of its event loop).
-void Yield(int millis);
+// Gives the browser the main thread for `millis` milliseconds (0: one turn of its event loop), or less
+// when a key, a gesture or a change of the tab's visibility comes first.
+void Sleep(int millis);
 
 }  // namespace zef::page

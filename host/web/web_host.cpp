@@ -9,6 +9,13 @@ namespace zef {
 namespace {
 // A busy program gives the browser a turn at least this often, so that it never misses a refresh.
 constexpr auto kLongestTurn = std::chrono::milliseconds(12);
+// A busy machine that got ahead sleeps until it is this far behind, then runs to catch up.
+constexpr Micros kSlack = 6'000;
+// While the speaker sounds, samples go out this often; the page plays them about 30 ms late.
+constexpr int kSoundTurnMillis = 16;
+constexpr int kLongestWaitMillis = 1'000;
+
+int Millis(Micros micros) { return static_cast<int>(std::max<Micros>(0, micros) / 1000); }
 }  // namespace
 
 WebHost::WebHost(WallTime start)
@@ -22,18 +29,27 @@ void WebHost::TakeKeys() {
 }
 
 void WebHost::Turn(Micros final, int millis) {
-  page::Yield(millis);
+  page::Sleep(millis);
   m_lastTurn = SteadyClock::now();
   m_sound.RenderTo(final);
-  if (const int refreshes = page::Refreshes(); refreshes != m_refreshes) {
-    m_refreshes = refreshes;
-    m_picture.Refresh(m_lastTurn - m_start);
-  }
+  // At most one picture a display refresh: while the last one waits for its refresh, this one waits too.
+  if (!page::PresentPending()) m_picture.Refresh(m_lastTurn - m_start);
   TakeKeys();
 }
 
+int WebHost::WaitingTurn(Micros due, Micros deadline) const {
+  int millis = deadline == kForever ? kLongestWaitMillis : std::min(kLongestWaitMillis, Millis(deadline - due));
+  if (m_sound.Sounding()) millis = std::min(millis, kSoundTurnMillis);
+  if (m_picture.Changed()) millis = std::min(millis, kSoundTurnMillis);
+  const auto sinceStart = SteadyClock::now() - m_start;
+  if (const auto blink = m_picture.NextBlink(sinceStart); blink.count() > 0) {
+    millis = std::min(millis, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(blink - sinceStart).count()) + 1);
+  }
+  return millis;
+}
+
 void WebHost::SitOutHiddenTab(Micros at) {
-  while (page::Hidden()) page::Yield(250);
+  while (page::Hidden()) page::Sleep(kLongestWaitMillis);
   m_pacer.Anchor(SteadyClock::now(), at);
 }
 
@@ -53,9 +69,8 @@ bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
     const WallTime wall = SteadyClock::now();
     const Micros due = m_pacer.MachineAt(wall);
     if (deadline <= now) {
-      // A busy machine sleeps only when it has got ahead of the wall clock.
       if (m_pacer.TooFarAhead(now, wall)) {
-        Turn(now, static_cast<int>((now - due) / 1000));
+        Turn(now, Millis(now - due + kSlack));
       } else if (wall - m_lastTurn >= kLongestTurn) {
         Turn(now, 0);
       } else {
@@ -64,9 +79,8 @@ bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
       continue;
     }
     if (deadline != kForever && due >= deadline) return false;
-    // A waiting machine: time runs with the wall clock up to the deadline, in turns of a frame or less.
-    const Micros until = deadline == kForever ? due + 16'000 : std::min(deadline, due + 16'000);
-    Turn(std::clamp(due, now, deadline), static_cast<int>(std::max<Micros>(0, until - due) / 1000));
+    // A waiting machine: time runs with the wall clock up to the deadline.
+    Turn(std::clamp(due, now, deadline), WaitingTurn(due, deadline));
   }
 }
 

@@ -13,7 +13,9 @@ namespace zef {
 // The program's host in a web page. The program runs on the browser's main thread and gives it back
 // here: machine time is paced against performance.now() as the window paces it (a few milliseconds
 // ahead at most, no burst after a stall), and every wait and at least every display frame becomes a
-// yield to the browser, at which the canvas is refreshed and the speaker's samples are sent on.
+// yield to the browser, at which the canvas is refreshed and the speaker's samples are sent on. A busy
+// machine that has got ahead sleeps until it is a little behind, so that it yields about once a frame
+// rather than every two milliseconds.
 class WebHost final : public Host {
  public:
   // Machine time 0 is due at `start`.
@@ -28,9 +30,12 @@ class WebHost final : public Host {
   void Finish(Micros now);
 
  private:
-  // One turn of the browser: keys in, the canvas and the sound out. `final`: the machine time up to
-  // which the tone timeline is final.
+  // One turn of the browser, of `millis` at most: keys in, the canvas and the sound out. `final`: the
+  // machine time up to which the tone timeline is final.
   void Turn(Micros final, int millis);
+  // How long a waiting machine may leave the browser alone: until `deadline`, the next blink, or, while
+  // the speaker sounds, the next batch of samples.
+  int WaitingTurn(Micros due, Micros deadline) const;
   // Keys from the page, into m_pending.
   void TakeKeys();
   // While the tab is hidden the program stands still (the page lets go of the keys held), then goes on
@@ -44,7 +49,6 @@ class WebHost final : public Host {
   WebSound m_sound;
   std::deque<InputEvent> m_pending;
   Micros m_floor = 0;  // no event may be stamped earlier
-  int m_refreshes = -1;
   WallTime m_lastTurn;
 };
 

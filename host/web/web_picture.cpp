@@ -1,5 +1,7 @@
 #include "host/web/web_picture.h"
 
+#include <algorithm>
+
 #include "host/render/blink.h"
 #include "host/web/page.h"
 
@@ -8,6 +10,28 @@ namespace zef {
 void WebPicture::Published(const Screen& screen) {
   m_screen = &screen;
   m_changed = true;
+  for (Picture& picture : m_pictures) picture.rendered = false;
+}
+
+std::chrono::nanoseconds WebPicture::NextBlink(std::chrono::nanoseconds sinceStart) const {
+  if (m_screen == nullptr) return std::chrono::nanoseconds::zero();
+  return BlinkClock::NextChange(sinceStart, WhatBlinks(*m_screen));
+}
+
+WebPicture::Picture& WebPicture::PictureFor(const RenderOptions& phases) {
+  Picture& picture = m_pictures[(phases.cursorVisible ? 2 : 0) + (phases.blinkVisible ? 1 : 0)];
+  if (picture.rendered) return picture;
+  RenderScreen(*m_screen, phases, m_image);
+  const std::size_t pixels = static_cast<std::size_t>(m_image.width) * static_cast<std::size_t>(m_image.height);
+  picture.rgba.resize(pixels * 4);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    picture.rgba[i * 4] = m_image.rgb[i * 3];
+    picture.rgba[i * 4 + 1] = m_image.rgb[i * 3 + 1];
+    picture.rgba[i * 4 + 2] = m_image.rgb[i * 3 + 2];
+    picture.rgba[i * 4 + 3] = 255;
+  }
+  picture.rendered = true;
+  return picture;
 }
 
 void WebPicture::Refresh(std::chrono::nanoseconds sinceStart) {
@@ -20,17 +44,27 @@ void WebPicture::Refresh(std::chrono::nanoseconds sinceStart) {
   m_changed = false;
   m_phases = phases;
 
-  RenderScreen(*m_screen, phases, m_image);
-  const std::size_t pixels = static_cast<std::size_t>(m_image.width) * static_cast<std::size_t>(m_image.height);
-  m_rgba.resize(pixels * 4);
-  for (std::size_t i = 0; i < pixels; ++i) {
-    m_rgba[i * 4] = m_image.rgb[i * 3];
-    m_rgba[i * 4 + 1] = m_image.rgb[i * 3 + 1];
-    m_rgba[i * 4 + 2] = m_image.rgb[i * 3 + 2];
-    m_rgba[i * 4 + 3] = 255;
+  const Picture& picture = PictureFor(phases);
+  const int width = m_image.width;
+  const int height = m_image.height;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  // Only the rows that differ from what the canvas holds are drawn.
+  int first = 0;
+  int last = height;
+  if (m_shownWidth == width && m_shown.size() == picture.rgba.size()) {
+    auto same = [&](int row) {
+      const std::size_t at = static_cast<std::size_t>(row) * rowBytes;
+      return std::equal(picture.rgba.begin() + static_cast<std::ptrdiff_t>(at),
+                        picture.rgba.begin() + static_cast<std::ptrdiff_t>(at + rowBytes),
+                        m_shown.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    while (first < height && same(first)) ++first;
+    while (last > first && same(last - 1)) --last;
   }
+  m_shown = picture.rgba;
+  m_shownWidth = width;
   const Rgb6 border = m_screen->palette[m_screen->border];
-  page::Present(m_rgba.data(), m_image.width, m_image.height,
+  page::Present(m_shown.data(), width, height, first, last,
                 (std::uint32_t{Level8(border.r)} << 16) | (std::uint32_t{Level8(border.g)} << 8) | Level8(border.b));
 }
 

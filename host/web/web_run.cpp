@@ -11,7 +11,7 @@ namespace zef {
 namespace {
 
 void AwaitStart() {
-  while (!page::StartRequested()) page::Yield(50);
+  while (!page::StartRequested()) page::Sleep(1000);
 }
 
 }  // namespace

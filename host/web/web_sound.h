@@ -19,6 +19,8 @@ class WebSound {
   void Silence(Micros time) { m_timeline.Silence(time); }
   // Renders and sends the samples up to machine time `final`.
   void RenderTo(Micros final);
+  // Whether the speaker still sounds, or will, after what has been sent.
+  bool Sounding() const { return !m_sound.AtRest() || m_timeline.EndsAfter(static_cast<Micros>(m_at)); }
 
  private:
   ToneTimeline m_timeline;

@@ -5,7 +5,8 @@
 (function () {
   const monitor = document.getElementById('monitor');
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  // A canvas in main memory: it is only ever written whole pixels, never drawn on by the GPU.
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
   const touch = document.getElementById('touch');
   const typing = document.getElementById('typing');
   const muteButton = document.getElementById('mute');
@@ -16,6 +17,15 @@
     'NumpadEnter', 'Escape', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Home', 'End', 'PageUp',
     'PageDown', 'Insert', 'Delete']);
   const kAudioLag = 0.03;  // seconds between the machine's time and the audio clock, beside the device's own
+
+  const kRestAfterMillis = 2000;
+  let resting = false;
+  let restTimer = 0;
+  function rest() {
+    if (!audio || document.hidden) return;
+    resting = true;
+    audio.suspend();
+  }
 
   const keys = [];
   const held = new Map();  // code -> the key event that pressed it
@@ -37,7 +47,14 @@
     if (gain) gain.gain.value = saved.muted ? 0 : saved.volume / 100;
   }
 
+  // The program sleeps until its time or until something happens that it must see.
+  let wake = null;
+  function Wake() {
+    if (wake) wake();
+  }
+
   function push(down, code, key, e) {
+    Wake();
     keys.push({ down, code, key, shift: !!(e && e.shiftKey), ctrl: !!(e && e.ctrlKey), alt: !!(e && e.altKey),
                 numLock: !!(e && e.getModifierState && e.getModifierState('NumLock')) });
   }
@@ -55,9 +72,10 @@
       gain.connect(audio.destination);
       applyVolume();
     }
-    if (audio.state === 'suspended') audio.resume();
+    if (audio.state === 'suspended' && !resting) audio.resume();
     if (state !== 'running') {
       startRequested = true;
+      Wake();
       return true;
     }
     return false;
@@ -87,12 +105,16 @@
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', releaseAll);
-  monitor.addEventListener('pointerdown', () => { monitor.focus(); gesture(); });
+  monitor.addEventListener('pointerdown', () => {
+    if (!touch.classList.contains('shown')) monitor.focus();
+    gesture();
+  });
   monitor.addEventListener('dblclick', toggleFullscreen);
   document.addEventListener('visibilitychange', () => {
+    Wake();
     if (document.hidden) releaseAll();
     if (!audio) return;
-    if (document.hidden) audio.suspend(); else audio.resume();
+    if (document.hidden) audio.suspend(); else if (!resting) audio.resume();
   });
 
   function toggleFullscreen() {
@@ -156,10 +178,14 @@
     { code: 'Escape', key: 'Escape', on: (p) => p.buttons[1]?.pressed },
   ];
   const padHeld = new Set();
+  let padsPolled = false;
   function pollGamepads() {
+    padsPolled = false;
     if (!navigator.getGamepads) return;
+    let connected = false;
     for (const pad of navigator.getGamepads()) {
       if (!pad || pad.mapping !== 'standard') continue;
+      connected = true;
       for (const k of padKeys) {
         const on = !!k.on(pad);
         const name = 'pad:' + k.code;
@@ -173,7 +199,15 @@
         }
       }
     }
+    // A pad is read at every display refresh while one is there; nothing runs for a page without one.
+    if (connected) pollPadsAtRefresh();
   }
+  function pollPadsAtRefresh() {
+    if (padsPolled) return;
+    padsPolled = true;
+    requestAnimationFrame(pollGamepads);
+  }
+  window.addEventListener('gamepadconnected', pollPadsAtRefresh);
 
   // Sharp scaling: whole multiples of the picture when they come near 4:3, else exactly 4:3 with the
   // nearest pixel; the overscan around it in the border colour, 8 of 640 x 480 pixels.
@@ -212,8 +246,16 @@
   }
 
   let image = null;
+  let pendingBorder = null;
+  let dirty = null;  // the rows to draw at the next refresh
+  function draw() {
+    if (pendingBorder === null) return;
+    context.putImageData(image, 0, 0, 0, dirty.first, image.width, dirty.end - dirty.first);
+    dirty = null;
+    monitor.style.background = '#' + pendingBorder.toString(16).padStart(6, '0');
+    pendingBorder = null;
+  }
   const page = {
-    refreshes: 0,
     get state() { return state; },
     get waiting() { return typingWanted; },
     nextKey: () => keys.shift(),
@@ -228,12 +270,14 @@
       held.clear();
       audioOffset = audio ? audio.currentTime + kAudioLag : 0;
       nextSampleTime = 0;
+      clearTimeout(restTimer);
+      restTimer = setTimeout(rest, kRestAfterMillis);
     },
     programEnded() {
       state = 'ended';
       typing.blur();
     },
-    present(rgba, width, height, border) {
+    present(rgba, width, height, firstRow, endRow, border) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
@@ -241,10 +285,29 @@
         image = null;
         layOut();
       }
-      if (!image) image = context.createImageData(width, height);
-      image.data.set(rgba);
-      context.putImageData(image, 0, 0);
-      monitor.style.background = '#' + border.toString(16).padStart(6, '0');
+      if (!image) {
+        image = context.createImageData(width, height);
+        firstRow = 0;
+        endRow = height;
+      }
+      image.data.set(rgba.subarray(firstRow * width * 4, endRow * width * 4), firstRow * width * 4);
+      dirty = dirty ? { first: Math.min(dirty.first, firstRow), end: Math.max(dirty.end, endRow) }
+                    : { first: firstRow, end: endRow };
+      if (pendingBorder === null) requestAnimationFrame(draw);
+      pendingBorder = border;
+    },
+    presentPending: () => pendingBorder !== null && !document.hidden,
+    sleep(millis) {
+      return new Promise((resolve) => {
+        const done = () => {
+          clearTimeout(timer);
+          wake = null;
+          resolve();
+        };
+        const timer = setTimeout(done, millis);
+        wake = done;
+        if (keys.length > 0 || startRequested) done();
+      });
     },
     waitingForKeys(waiting) {
       if (waiting === typingWanted) return;
@@ -256,6 +319,15 @@
     playSamples(samples, startSeconds) {
       if (!audio) return;
       const rate = audio.sampleRate;
+      // A silent speaker lets the audio device rest (its clock stands still meanwhile): the clock is tied
+      // to the machine's anew when it wakes.
+      clearTimeout(restTimer);
+      restTimer = setTimeout(rest, kRestAfterMillis);
+      if (resting) {
+        resting = false;
+        audio.resume();
+        audioOffset = audio.currentTime + kAudioLag - startSeconds;
+      }
       let t = audioOffset + startSeconds;
       if (Math.abs(t - nextSampleTime) < 1.5 / rate) t = nextSampleTime;
       if (t < audio.currentTime + 0.002) {
@@ -275,16 +347,11 @@
   };
   window.ZefPage = page;
 
-  function refresh() {
-    page.refreshes++;
-    pollGamepads();
-    // A tap on the picture takes the focus; the line editor wants it back for the device's keyboard.
-    if (typingWanted && touch.classList.contains('shown') && document.activeElement !== typing) {
-      typing.focus({ preventScroll: true });
-    }
-    requestAnimationFrame(refresh);
-  }
-  requestAnimationFrame(refresh);
+  // A tap on the picture takes the focus; the line editor wants it back for the device's keyboard.
+  monitor.addEventListener('click', () => {
+    if (typingWanted && touch.classList.contains('shown')) setTimeout(() => typing.focus({ preventScroll: true }), 0);
+  });
+  pollGamepads();
 
   showStartLine();
   layOut();
