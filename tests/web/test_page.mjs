@@ -31,6 +31,16 @@ async function Screenshot(page, name) {
   await page.screenshot({ path: join(artifacts, name + '.png') });
 }
 
+// Polls `check` (async) until it holds, for the picture to reach the canvas at a display refresh.
+async function Eventually(check, millis = 3000) {
+  const end = Date.now() + millis;
+  for (;;) {
+    if (await check()) return true;
+    if (Date.now() > end) return false;
+    await Sleep(50);
+  }
+}
+
 function Expect(condition, what) {
   if (!condition) throw new Error('expected ' + what);
   note('ok: ' + what);
@@ -60,15 +70,14 @@ async function KeyboardRun(browser, server) {
   Expect(await page.evaluate(() => ZefPage.state) === 'idle', 'the start line before any gesture');
   await page.click('#monitor');
   await Wait(page, () => ZefPage.waiting, 'the menu', 5000);
-  Expect(await AtMenu(page), 'the menu after the start gesture');
+  Expect(await Eventually(() => AtMenu(page)), 'the menu after the start gesture');
   await TypeLine(page, '2');
-  await Sleep(500);
-  Expect(!(await AtMenu(page)) && (await Picture(page)).count([0, 0, 170]) > 1000, 'the instructions after 2 Enter');
+  Expect(await Eventually(async () => !(await AtMenu(page)) && (await Picture(page)).count([0, 0, 170]) > 1000),
+         'the instructions after 2 Enter');
   await Screenshot(page, 'keyboard-instructions');
   await Wait(page, () => ZefPage.waiting, 'the instructions waiting for a key', 5000);
   await PressKey(page, 'Space');
-  await Sleep(500);
-  Expect(await AtMenu(page), 'the menu again after a key');
+  Expect(await Eventually(() => AtMenu(page)), 'the menu again after a key');
 
   await TypeLine(page, '1');
   await Wait(page, () => document.getElementById('screen').width === 320, 'the title in 320 x 200', 5000);
@@ -126,7 +135,7 @@ async function KeyboardRun(browser, server) {
   await Screenshot(page, 'keyboard-end');
   await PressKey(page, 'Space');
   await Wait(page, () => ZefPage.state === 'running' && ZefPage.waiting, 'a new program', 5000);
-  Expect(await AtMenu(page), 'a key after the end starts a new program');
+  Expect(await Eventually(() => AtMenu(page)), 'a key after the end starts a new program');
   Expect(page.problems.length === 0, 'no console errors: ' + page.problems.join('; '));
   await page.close();
 }
@@ -142,6 +151,37 @@ async function CloseMidFlight(browser, server) {
   const problems = page.problems;
   await page.close();
   Expect(problems.length === 0, 'closing the page mid-flight leaves no error');
+}
+
+// A standard gamepad, held by the test: A starts the program, Start is Enter, B is Esc.
+async function GamepadRun(browser, server) {
+  const page = await Open(browser, server, async (p) => {
+    await p.setViewport({ width: 800, height: 600 });
+    await p.evaluateOnNewDocument(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+      window.zefPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
+      navigator.getGamepads = () => [window.zefPad];
+    });
+  });
+  const button = async (index, pressed) => {
+    await page.evaluate((i, on) => { window.zefPad.buttons[i].pressed = on; }, index, pressed);
+    await Sleep(100);
+  };
+  await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+  await button(0, true);
+  await button(0, false);
+  await Wait(page, () => ZefPage.state === 'running' && ZefPage.waiting, 'the menu', 5000);
+  Expect(true, 'gamepad: A starts the program');
+  await PressKey(page, '2');
+  await button(9, true);
+  await button(9, false);
+  Expect(await Eventually(async () => !(await AtMenu(page))), 'gamepad: Start is Enter');
+  await Sleep(300);
+  await button(1, true);
+  await button(1, false);
+  Expect(await Eventually(() => AtMenu(page)), 'gamepad: B is a key that leaves the instructions');
+  Expect(page.problems.length === 0, 'gamepad: no console errors: ' + page.problems.join('; '));
+  await page.close();
 }
 
 async function TouchRun(browser, server, name, setUp) {
@@ -191,6 +231,7 @@ let failed = false;
 try {
   await KeyboardRun(browser, server);
   await CloseMidFlight(browser, server);
+  await GamepadRun(browser, server);
   await TouchRun(browser, server, 'touch', (p) => p.setViewport({ width: 1024, height: 768, hasTouch: true }));
   await TouchRun(browser, server, 'phone', (p) => p.emulate(KnownDevices['Pixel 5 landscape']));
 } catch (e) {

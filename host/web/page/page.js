@@ -247,12 +247,15 @@
 
   let image = null;
   let pendingBorder = null;
+  let shownBorder = null;
   let dirty = null;  // the rows to draw at the next refresh
   function draw() {
     if (pendingBorder === null) return;
     context.putImageData(image, 0, 0, 0, dirty.first, image.width, dirty.end - dirty.first);
     dirty = null;
-    monitor.style.background = '#' + pendingBorder.toString(16).padStart(6, '0');
+    // The overscan is repainted only when its colour changes.
+    if (pendingBorder !== shownBorder) monitor.style.background = '#' + pendingBorder.toString(16).padStart(6, '0');
+    shownBorder = pendingBorder;
     pendingBorder = null;
   }
   const page = {
