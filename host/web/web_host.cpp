@@ -10,7 +10,7 @@ namespace {
 // A busy program gives the browser a turn at least this often, so that it never misses a refresh.
 constexpr auto kLongestTurn = std::chrono::milliseconds(12);
 // A busy machine that got ahead sleeps until it is this far behind, then runs to catch up.
-constexpr Micros kSlack = 6'000;
+constexpr Micros kSlack = 10'000;
 // While the speaker sounds, samples go out this often; the page plays them about 30 ms late.
 constexpr int kSoundTurnMillis = 16;
 constexpr int kLongestWaitMillis = 1'000;

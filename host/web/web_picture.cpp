@@ -1,6 +1,6 @@
 #include "host/web/web_picture.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "host/render/blink.h"
 #include "host/web/page.h"
@@ -24,11 +24,14 @@ WebPicture::Picture& WebPicture::PictureFor(const RenderOptions& phases) {
   RenderScreen(*m_screen, phases, m_image);
   const std::size_t pixels = static_cast<std::size_t>(m_image.width) * static_cast<std::size_t>(m_image.height);
   picture.rgba.resize(pixels * 4);
-  for (std::size_t i = 0; i < pixels; ++i) {
-    picture.rgba[i * 4] = m_image.rgb[i * 3];
-    picture.rgba[i * 4 + 1] = m_image.rgb[i * 3 + 1];
-    picture.rgba[i * 4 + 2] = m_image.rgb[i * 3 + 2];
-    picture.rgba[i * 4 + 3] = 255;
+  // Through local pointers: a store of a byte may alias anything, the vectors' own pointers included.
+  const std::uint8_t* from = m_image.rgb.data();
+  std::uint8_t* to = picture.rgba.data();
+  for (std::size_t i = 0; i < pixels; ++i, from += 3, to += 4) {
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+    to[3] = 255;
   }
   picture.rendered = true;
   return picture;
@@ -54,14 +57,16 @@ void WebPicture::Refresh(std::chrono::nanoseconds sinceStart) {
   if (m_shownWidth == width && m_shown.size() == picture.rgba.size()) {
     auto same = [&](int row) {
       const std::size_t at = static_cast<std::size_t>(row) * rowBytes;
-      return std::equal(picture.rgba.begin() + static_cast<std::ptrdiff_t>(at),
-                        picture.rgba.begin() + static_cast<std::ptrdiff_t>(at + rowBytes),
-                        m_shown.begin() + static_cast<std::ptrdiff_t>(at));
+      return std::memcmp(picture.rgba.data() + at, m_shown.data() + at, rowBytes) == 0;
     };
     while (first < height && same(first)) ++first;
     while (last > first && same(last - 1)) --last;
   }
-  m_shown = picture.rgba;
+  if (first == last) return;
+  m_shown.resize(picture.rgba.size());
+  std::memcpy(m_shown.data() + static_cast<std::size_t>(first) * rowBytes,
+              picture.rgba.data() + static_cast<std::size_t>(first) * rowBytes,
+              static_cast<std::size_t>(last - first) * rowBytes);
   m_shownWidth = width;
   const Rgb6 border = m_screen->palette[m_screen->border];
   page::Present(m_shown.data(), width, height, first, last,
