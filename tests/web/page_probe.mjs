@@ -30,13 +30,14 @@ export async function Picture(page) {
   };
 }
 
-// The mean column of the pixels in rows `top` to `bottom` that `match` (r, g, b); null for none.
-export function Centroid(picture, match, top, bottom) {
+// The mean column (or with `rows`, the mean row) of the pixels in rows `top` to `bottom` that `match`
+// (r, g, b); null for none.
+export function Centroid(picture, match, top, bottom, rows = false) {
   let sum = 0, n = 0;
   for (let y = top; y < Math.min(bottom, picture.height); ++y) {
     for (let x = 0; x < picture.width; ++x) {
       const i = (y * picture.width + x) * 4;
-      if (match(picture.bytes[i], picture.bytes[i + 1], picture.bytes[i + 2])) { sum += x; ++n; }
+      if (match(picture.bytes[i], picture.bytes[i + 1], picture.bytes[i + 2])) { sum += rows ? y : x; ++n; }
     }
   }
   return n === 0 ? null : sum / n;

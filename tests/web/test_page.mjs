@@ -153,6 +153,57 @@ async function CloseMidFlight(browser, server) {
   Expect(problems.length === 0, 'closing the page mid-flight leaves no error');
 }
 
+// The page inside another site's iframe: a click on the picture gives it the keyboard.
+async function InAnIframe(browser, server) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  await page.setContent(`<p>An embedding page</p><iframe src="${server.url}" width="800" height="600"></iframe>`);
+  const frame = await (await page.waitForSelector('iframe')).contentFrame();
+  await frame.waitForFunction(() => window.zefStartLineAt !== undefined, { timeout: 5000 });
+  await frame.click('#monitor');
+  await frame.waitForFunction(() => ZefPage.waiting, { timeout: 5000 });
+  await PressKey(page, '2');
+  await PressKey(page, 'Enter');
+  Expect(await Eventually(async () => !(await AtMenu(frame)) && (await Picture(frame)).count([0, 0, 170]) > 1000),
+         'in an iframe: a click gives the page the keyboard, and 2 Enter shows the instructions');
+  await page.close();
+}
+
+// A hidden tab: the program stands still, and goes on where it was without catching up.
+async function HiddenTab(browser, server) {
+  const page = await Open(browser, server, (p) => p.setViewport({ width: 800, height: 600 }));
+  await page.click('#monitor');
+  await TypeLine(page, '1');
+  await TypeLine(page, 'A');
+  await TypeLine(page, 'B');
+  await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
+  await Sleep(500);
+  // The asteroid's height on the screen: it falls steadily while the machine runs.
+  const rockAt = async () => Centroid(await Picture(page), (r, g, b) => r === 255 && g === 255 && b === 85, 0, 200, true);
+  const before = await page.evaluate(() => performance.now());
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await Wait(page, () => document.hidden, 'the tab hidden', 3000);
+  const picture = (await Picture(page)).bytes;
+  const hiddenAt = await rockAt();
+  await Sleep(3000);
+  Expect(Buffer.compare(picture, (await Picture(page)).bytes) === 0, 'a hidden tab: the program stands still');
+  await page.bringToFront();
+  await Wait(page, () => !document.hidden, 'the tab shown', 3000);
+  await other.close();
+  const shown = await page.evaluate(() => performance.now());
+  const shownAt = await rockAt();
+  await Sleep(400);
+  const later = await rockAt();
+  note(`hidden for ${((shown - before) / 1000).toFixed(1)} s; the asteroid at row ${hiddenAt}, ${shownAt}, then ${later}`);
+  Expect(hiddenAt !== null && shownAt !== null && later !== null &&
+         Math.abs(shownAt - hiddenAt) <= Math.abs(later - shownAt) + 2,
+         'a hidden tab: the flight goes on where it was, without catching up');
+  await PressKey(page, 'ArrowLeft');
+  Expect(page.problems.length === 0, 'a hidden tab: no console errors: ' + page.problems.join('; '));
+  await page.close();
+}
+
 // A standard gamepad, held by the test: A starts the program, Start is Enter, B is Esc.
 async function GamepadRun(browser, server) {
   const page = await Open(browser, server, async (p) => {
@@ -232,6 +283,8 @@ try {
   await KeyboardRun(browser, server);
   await CloseMidFlight(browser, server);
   await GamepadRun(browser, server);
+  await InAnIframe(browser, server);
+  await HiddenTab(browser, server);
   await TouchRun(browser, server, 'touch', (p) => p.setViewport({ width: 1024, height: 768, hasTouch: true }));
   await TouchRun(browser, server, 'phone', (p) => p.emulate(KnownDevices['Pixel 5 landscape']));
 } catch (e) {

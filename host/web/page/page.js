@@ -38,8 +38,20 @@
   let picture = { width: 640, height: 400 };
   let typingWanted = false;
 
-  const saved = { muted: localStorage.getItem('zefpilot.muted') === '1',
-                  volume: Number(localStorage.getItem('zefpilot.volume') ?? 50) };
+  // The sound settings, kept where the browser allows (an embedding site may deny an iframe storage).
+  function Load(name) {
+    try {
+      return window.localStorage.getItem(name);
+    } catch {
+      return null;
+    }
+  }
+  function Store(name, value) {
+    try {
+      window.localStorage.setItem(name, value);
+    } catch { /* kept for this visit only */ }
+  }
+  const saved = { muted: Load('zefpilot.muted') === '1', volume: Number(Load('zefpilot.volume') ?? 50) };
   volumeInput.value = String(saved.volume);
 
   function applyVolume() {
@@ -124,12 +136,12 @@
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   muteButton.addEventListener('click', () => {
     saved.muted = !saved.muted;
-    localStorage.setItem('zefpilot.muted', saved.muted ? '1' : '0');
+    Store('zefpilot.muted', saved.muted ? '1' : '0');
     applyVolume();
   });
   volumeInput.addEventListener('input', () => {
     saved.volume = Number(volumeInput.value);
-    localStorage.setItem('zefpilot.volume', String(saved.volume));
+    Store('zefpilot.volume', String(saved.volume));
     applyVolume();
   });
 
