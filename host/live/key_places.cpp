@@ -67,6 +67,28 @@ const KeyPlace* FindKeyPlaceByUsage(int usage) {
   return nullptr;
 }
 
+int UsageOfLetterOrDigit(std::string_view code) {
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') return 0x04 + (code[3] - 'A');
+  if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') {
+    return code[5] == '0' ? 0x27 : 0x1E + (code[5] - '1');
+  }
+  return 0;
+}
+
+char LetterOrDigitAt(int usage) {
+  if (usage >= 0x04 && usage <= 0x1D) return static_cast<char>('a' + (usage - 0x04));
+  if (usage >= 0x1E && usage <= 0x26) return static_cast<char>('1' + (usage - 0x1E));
+  if (usage == 0x27) return '0';
+  return 0;
+}
+
+std::string ModifierPrefix(bool alt, bool ctrl, bool shift) {
+  if (alt) return "Alt+";
+  if (ctrl) return "Ctrl+";
+  if (shift) return "Shift+";
+  return {};
+}
+
 const KeyPlace* FindKeyPlaceByCode(std::string_view code) {
   for (const KeyPlace& place : kPlaces) {
     if (place.code == code) return &place;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zef {
@@ -20,5 +21,13 @@ struct KeyPlace {
 
 const KeyPlace* FindKeyPlaceByUsage(int usage);
 const KeyPlace* FindKeyPlaceByCode(std::string_view code);
+
+// The HID usage of a letter or digit key by the web's name for it ("KeyA", "Digit1"); 0 for any other.
+int UsageOfLetterOrDigit(std::string_view code);
+// The letter or digit that names the key at `usage` with Ctrl or Alt ("Ctrl+c", "Alt+1"); 0 for none.
+char LetterOrDigitAt(int usage);
+// "Alt+", "Ctrl+", "Shift+" or nothing: the one modifier that names a combination, in the order in
+// which the BIOS looks at them.
+std::string ModifierPrefix(bool alt, bool ctrl, bool shift);
 
 }  // namespace zef

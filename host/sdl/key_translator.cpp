@@ -16,22 +16,15 @@ namespace {
 // SDL's scan codes are USB HID usages.
 const KeyPlace* PlaceOf(SDL_Scancode scancode) { return FindKeyPlaceByUsage(static_cast<int>(scancode)); }
 
-// Alt first, then Ctrl, then Shift: the order in which the BIOS looks at them.
 std::string Prefix(std::uint16_t mod) {
-  if (mod & KMOD_ALT) return "Alt+";
-  if (mod & KMOD_CTRL) return "Ctrl+";
-  if (mod & KMOD_SHIFT) return "Shift+";
-  return {};
+  return ModifierPrefix((mod & KMOD_ALT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0);
 }
 
 // The letter or digit of a key for Ctrl and Alt: as the layout labels it, else by its place.
 char ComboCharacter(SDL_Scancode scancode, SDL_Keycode keycode) {
   if (keycode >= 'a' && keycode <= 'z') return static_cast<char>(keycode);
   if (keycode >= '0' && keycode <= '9') return static_cast<char>(keycode);
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return static_cast<char>('1' + (scancode - SDL_SCANCODE_1));
-  if (scancode == SDL_SCANCODE_0) return '0';
-  return 0;
+  return LetterOrDigitAt(static_cast<int>(scancode));
 }
 
 // Keys no PC keyboard had: the desktop's, F13 and up, the multimedia ones.

@@ -8,33 +8,16 @@ namespace zef {
 
 namespace {
 
-// Alt first, then Ctrl, then Shift: the order in which the BIOS looks at them.
-std::string Prefix(const page::KeyMessage& m) {
-  if (m.alt) return "Alt+";
-  if (m.ctrl) return "Ctrl+";
-  if (m.shift) return "Shift+";
-  return {};
-}
+std::string Prefix(const page::KeyMessage& m) { return ModifierPrefix(m.alt, m.ctrl, m.shift); }
 
-// The letter or digit of a key for Ctrl and Alt, by its place.
-char ComboCharacter(const std::string& code) {
-  if (code.size() == 4 && code.rfind("Key", 0) == 0) return static_cast<char>(code[3] - 'A' + 'a');
-  if (code.size() == 6 && code.rfind("Digit", 0) == 0) return code[5];
-  return 0;
-}
-
-// The one character `key` types, as a script names it; empty for a name such as "Meta" or "Dead".
+// The one character `key` types, as a script names it; empty for a name such as "Meta" or "Dead", or a
+// character that code page 437 cannot show.
 std::string CharacterName(const std::string& key) {
-  const std::optional<std::uint8_t> byte = [&]() -> std::optional<std::uint8_t> {
-    const auto b = static_cast<unsigned char>(key[0]);
-    const std::size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (length == 0 || length != key.size()) return std::nullopt;
-    char32_t c = length == 1 ? b : b & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(key[k]) & 0x3F);
-    return UnicodeToCp437(c);
-  }();
-  if (!byte || *byte < 0x20 || *byte == 0x7F) return {};
-  return *byte == ' ' ? std::string("Space") : Cp437ToUtf8(std::string(1, static_cast<char>(*byte)));
+  const std::string bytes = Utf8ToCp437(key);
+  if (bytes.size() != 1) return {};
+  const auto byte = static_cast<unsigned char>(bytes[0]);
+  if (byte < 0x20 || byte == 0x7F) return {};
+  return byte == ' ' ? std::string("Space") : Cp437ToUtf8(bytes);
 }
 
 }  // namespace
@@ -65,7 +48,7 @@ std::optional<InputEvent> WebKeys::Translate(const page::KeyMessage& m) {
     if (place->group == KeyPlace::Group::Named || !m.numLock) return Press(m.code, Prefix(m) + std::string(place->name));
   }
   if (m.ctrl || m.alt) {
-    const char c = ComboCharacter(m.code);
+    const char c = LetterOrDigitAt(UsageOfLetterOrDigit(m.code));
     return Press(m.code, c != 0 ? std::string(m.alt ? "Alt+" : "Ctrl+") + c : std::string("Shift"));
   }
   if (m.key.empty()) return std::nullopt;

@@ -42,5 +42,30 @@ TEST(KeyPlaces, CharacterKeysAndForeignKeysAreNotInTheTable) {
   for (int usage : {0x04, 0x1E, 0xE3, 0x68, 0}) EXPECT_EQ(FindKeyPlaceByUsage(usage), nullptr) << usage;
 }
 
+TEST(KeyPlaces, LettersAndDigitsGoByTheirPlaceForCtrlAndAlt) {
+  struct Case {
+    const char* code;
+    int usage;
+    char character;
+  };
+  for (const Case& c : {Case{"KeyA", 0x04, 'a'}, Case{"KeyZ", 0x1D, 'z'}, Case{"Digit1", 0x1E, '1'},
+                        Case{"Digit9", 0x26, '9'}, Case{"Digit0", 0x27, '0'}}) {
+    EXPECT_EQ(UsageOfLetterOrDigit(c.code), c.usage) << c.code;
+    EXPECT_EQ(LetterOrDigitAt(c.usage), c.character) << c.code;
+  }
+  for (const char* code : {"Keya", "KeyAA", "Digit", "Numpad1", "Minus", "Enter"}) {
+    EXPECT_EQ(UsageOfLetterOrDigit(code), 0) << code;
+  }
+  EXPECT_EQ(LetterOrDigitAt(0x28), 0);
+  EXPECT_EQ(LetterOrDigitAt(0x03), 0);
+}
+
+TEST(KeyPlaces, TheModifierThatNamesACombinationIsAltThenCtrlThenShift) {
+  EXPECT_EQ(ModifierPrefix(true, true, true), "Alt+");
+  EXPECT_EQ(ModifierPrefix(false, true, true), "Ctrl+");
+  EXPECT_EQ(ModifierPrefix(false, false, true), "Shift+");
+  EXPECT_EQ(ModifierPrefix(false, false, false), "");
+}
+
 }  // namespace
 }  // namespace zef
