@@ -14,6 +14,8 @@ EM_JS(int, JsNextKey, (char* code, char* key, int size), {
   stringToUTF8(e.key, key, size);
   return 1 | (e.down ? 2 : 0) | (e.shift ? 4 : 0) | (e.ctrl ? 8 : 0) | (e.alt ? 16 : 0) | (e.numLock ? 32 : 0);
 });
+EM_JS(double, JsPadButtons, (), { return ZefPage.pad.buttons; });
+EM_JS(double, JsPadAxis, (int axis), { return ZefPage.pad.axes[axis]; });
 EM_JS(int, JsStartRequested, (), { return ZefPage.takeStart() ? 1 : 0; });
 EM_JS(void, JsProgramBegan, (), { ZefPage.programBegan(); });
 EM_JS(void, JsProgramEnded, (), { ZefPage.programEnded(); });
@@ -43,6 +45,10 @@ bool NextKey(KeyMessage& message) {
   if (bits == 0) return false;
   message = {(bits & 2) != 0, code, key, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0, (bits & 32) != 0};
   return true;
+}
+
+PadState ReadPads() {
+  return {static_cast<std::uint32_t>(JsPadButtons()), JsPadAxis(0), JsPadAxis(1)};
 }
 
 bool StartRequested() { return JsStartRequested() != 0; }

@@ -20,6 +20,14 @@ struct KeyMessage {
 
 // The next key from the page's queue; false when there is none.
 bool NextKey(KeyMessage& message);
+
+// The game pads in the standard mapping, all together: the buttons held (bit n: Gamepad.buttons[n]) and
+// the left stick, each axis from -1 to 1.
+struct PadState {
+  std::uint32_t buttons = 0;
+  double x = 0.0, y = 0.0;
+};
+PadState ReadPads();
 // Whether the player asked for a (new) program: the first gesture, or a key or click after the end.
 bool StartRequested();
 // The program began at machine time 0 (the audio clock starts with it), or it ended.

@@ -26,6 +26,9 @@ void WebHost::TakeKeys() {
   while (page::NextKey(message)) {
     if (std::optional<InputEvent> event = m_keys.Translate(message)) m_pending.push_back(std::move(*event));
   }
+  std::vector<InputEvent> pads;
+  m_keys.Pads(page::ReadPads(), pads);
+  for (InputEvent& event : pads) m_pending.push_back(std::move(event));
 }
 
 void WebHost::Turn(Micros final, int millis) {

@@ -1,8 +1,11 @@
 #include "host/web/web_keys.h"
 
+#include <set>
+
 #include "console/cp437.h"
 #include "console/pc_keys.h"
 #include "host/live/key_places.h"
+#include "host/live/pad_buttons.h"
 
 namespace zef {
 
@@ -22,41 +25,60 @@ std::string CharacterName(const std::string& key) {
 
 }  // namespace
 
-std::optional<InputEvent> WebKeys::Press(const std::string& code, const std::string& name) {
+std::optional<InputEvent> WebKeys::Press(const std::string& hold, const std::string& name) {
   // A key or combination that puts nothing into the buffer is still a press, as Shift alone is.
   std::optional<KeyStroke> stroke = KeyStrokeByName(name);
   if (!stroke) stroke = KeyStrokeByName("Shift");
   if (!stroke) return std::nullopt;
-  m_held[code] = stroke->key;
+  m_held[hold] = stroke->key;
   return InputEvent{InputEvent::Kind::KeyPress, 0, stroke->key, stroke->bytes, 1.0};
 }
 
-std::optional<InputEvent> WebKeys::Translate(const page::KeyMessage& m) {
+std::optional<InputEvent> WebKeys::Translate(const page::KeyMessage& m) { return Translate(m, m.code); }
+
+void WebKeys::Pads(const page::PadState& pads, std::vector<InputEvent>& out) {
+  std::set<std::string_view> wanted;
+  for (const PadButton& button : PadButtons()) {
+    if ((pads.buttons >> button.standardIndex) & 1U) wanted.insert(button.code);
+  }
+  for (const PadStick& stick : PadSticks()) {
+    if ((stick.axis == 0 ? pads.x : pads.y) * stick.direction > 0.5) wanted.insert(stick.code);
+  }
+  for (const PadButton& button : PadButtons()) {
+    const std::string hold = "pad " + std::string(button.code);
+    const bool down = wanted.contains(button.code);
+    if (down == m_held.contains(hold)) continue;
+    const page::KeyMessage message{down, std::string(button.code), std::string(button.key)};
+    if (std::optional<InputEvent> event = Translate(message, hold)) out.push_back(std::move(*event));
+  }
+}
+
+std::optional<InputEvent> WebKeys::Translate(const page::KeyMessage& m, const std::string& hold) {
   if (!m.down) {
-    const auto held = m_held.find(m.code);
+    const auto held = m_held.find(hold);
     if (held == m_held.end()) return std::nullopt;
     const InputEvent release{InputEvent::Kind::KeyRelease, 0, held->second, {}, 1.0};
     m_held.erase(held);
     return release;
   }
-  if (m_held.contains(m.code)) return std::nullopt;
+  if (m_held.contains(hold)) return std::nullopt;
   if (const KeyPlace* place = FindKeyPlaceByCode(m.code)) {
     if (place->group == KeyPlace::Group::Silent) {
       const std::string name(place->name);
-      return Press(m.code, name == "Shift" || name == "Ctrl" || name == "Alt" ? name : "Shift");
+      return Press(hold, name == "Shift" || name == "Ctrl" || name == "Alt" ? name : "Shift");
     }
-    if (place->group == KeyPlace::Group::Named || !m.numLock) return Press(m.code, Prefix(m) + std::string(place->name));
+    if (place->group == KeyPlace::Group::Named || !m.numLock) return Press(hold, Prefix(m) + std::string(place->name));
   }
   if (m.ctrl || m.alt) {
     const char c = LetterOrDigitAt(UsageOfLetterOrDigit(m.code));
-    return Press(m.code, c != 0 ? std::string(m.alt ? "Alt+" : "Ctrl+") + c : std::string("Shift"));
+    return Press(hold, c != 0 ? std::string(m.alt ? "Alt+" : "Ctrl+") + c : std::string("Shift"));
   }
   if (m.key.empty()) return std::nullopt;
   const std::string name = CharacterName(m.key);
   // A key the page names in words ("Meta", "F13", "AudioVolumeUp") is no PC key.
   const bool word = m.key.size() > 1 && static_cast<unsigned char>(m.key[0]) < 0x80;
   if (name.empty() && word) return std::nullopt;
-  return Press(m.code, name.empty() ? std::string("Shift") : name);
+  return Press(hold, name.empty() ? std::string("Shift") : name);
 }
 
 }  // namespace zef

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/host.h"
 #include "host/web/page.h"
@@ -16,11 +17,15 @@ class WebKeys {
  public:
   // The press or release for `message`, without its machine time; nothing for a key no PC had.
   std::optional<InputEvent> Translate(const page::KeyMessage& message);
+  // The pads' presses and releases since the last call, as the keys of the shared pad table.
+  void Pads(const page::PadState& pads, std::vector<InputEvent>& out);
 
  private:
-  std::optional<InputEvent> Press(const std::string& code, const std::string& name);
+  // `hold`: what lets the key go again (the key's code, or a pad's button).
+  std::optional<InputEvent> Translate(const page::KeyMessage& message, const std::string& hold);
+  std::optional<InputEvent> Press(const std::string& hold, const std::string& name);
 
-  std::map<std::string, std::uint16_t> m_held;  // by KeyboardEvent.code: the PC key it pressed
+  std::map<std::string, std::uint16_t> m_held;  // by hold: the PC key it pressed
 };
 
 }  // namespace zef

@@ -185,14 +185,17 @@ async function HiddenTab(browser, server) {
   await other.bringToFront();
   await Wait(page, () => document.hidden, 'the tab hidden', 3000);
   const picture = (await Picture(page)).bytes;
-  const hiddenAt = await rockAt();
+  let hiddenAt = null;
+  for (let i = 0; i < 5 && hiddenAt === null; ++i) hiddenAt = await rockAt();
   await Sleep(3000);
   Expect(Buffer.compare(picture, (await Picture(page)).bytes) === 0, 'a hidden tab: the program stands still');
   await page.bringToFront();
   await Wait(page, () => !document.hidden, 'the tab shown', 3000);
   await other.close();
   const shown = await page.evaluate(() => performance.now());
-  const shownAt = await rockAt();
+  // The first picture with the asteroid on it: a frame may catch it between erasing and drawing.
+  let shownAt = null;
+  for (let i = 0; i < 5 && shownAt === null; ++i) shownAt = await rockAt();
   await Sleep(400);
   const later = await rockAt();
   note(`hidden for ${((shown - before) / 1000).toFixed(1)} s; the asteroid at row ${hiddenAt}, ${shownAt}, then ${later}`);

@@ -178,39 +178,36 @@
     if (e.key === 'Enter') { e.preventDefault(); push(true, 'Enter', 'Enter', null); push(false, 'Enter', 'Enter', null); }
   });
 
-  // The gamepad's standard mapping: the d-pad and the left stick are the arrows, A fires, Start is
-  // Enter, B is Esc.
-  const padKeys = [
-    { code: 'ArrowUp', key: 'ArrowUp', on: (p) => p.buttons[12]?.pressed || p.axes[1] < -0.5 },
-    { code: 'ArrowDown', key: 'ArrowDown', on: (p) => p.buttons[13]?.pressed || p.axes[1] > 0.5 },
-    { code: 'ArrowLeft', key: 'ArrowLeft', on: (p) => p.buttons[14]?.pressed || p.axes[0] < -0.5 },
-    { code: 'ArrowRight', key: 'ArrowRight', on: (p) => p.buttons[15]?.pressed || p.axes[0] > 0.5 },
-    { code: 'Space', key: ' ', on: (p) => p.buttons[0]?.pressed },
-    { code: 'Enter', key: 'Enter', on: (p) => p.buttons[9]?.pressed },
-    { code: 'Escape', key: 'Escape', on: (p) => p.buttons[1]?.pressed },
-  ];
-  const padHeld = new Set();
+  // The game pads, read at every display refresh while one is there and handed to the program as they
+  // are (host/live/pad_buttons.cpp says which button is which key); any button starts the program.
+  const pad = { buttons: 0, axes: [0, 0] };
+  let padRaw = 0;
+  let padSwallowed = 0;  // the buttons that started the program, until they are let go
   let padsPolled = false;
   function pollGamepads() {
     padsPolled = false;
     if (!navigator.getGamepads) return;
     let connected = false;
-    for (const pad of navigator.getGamepads()) {
-      if (!pad || pad.mapping !== 'standard') continue;
+    let buttons = 0;
+    let x = 0, y = 0;
+    for (const p of navigator.getGamepads()) {
+      if (!p || p.mapping !== 'standard') continue;
       connected = true;
-      for (const k of padKeys) {
-        const on = !!k.on(pad);
-        const name = 'pad:' + k.code;
-        if (on === padHeld.has(name)) continue;
-        if (on) {
-          padHeld.add(name);
-          if (!gesture()) push(true, k.code, k.key, null);
-        } else {
-          padHeld.delete(name);
-          push(false, k.code, k.key, null);
-        }
-      }
+      p.buttons.forEach((b, i) => { if (b.pressed && i < 32) buttons |= 1 << i; });
+      if (Math.abs(p.axes[0]) > Math.abs(x)) x = p.axes[0];
+      if (Math.abs(p.axes[1]) > Math.abs(y)) y = p.axes[1];
     }
+    const newlyPressed = (buttons & ~padRaw) !== 0;
+    padRaw = buttons;
+    if (newlyPressed && gesture()) padSwallowed = buttons;
+    padSwallowed &= buttons;
+    buttons = (buttons & ~padSwallowed) >>> 0;
+    if (buttons !== pad.buttons || x !== pad.axes[0] || y !== pad.axes[1]) {
+      touch.classList.remove('shown');
+      Wake();
+    }
+    pad.buttons = buttons;
+    pad.axes = [x, y];
     // A pad is read at every display refresh while one is there; nothing runs for a page without one.
     if (connected) pollPadsAtRefresh();
   }
@@ -271,6 +268,7 @@
     pendingBorder = null;
   }
   const page = {
+    pad,
     get state() { return state; },
     get waiting() { return typingWanted; },
     nextKey: () => keys.shift(),

@@ -66,5 +66,40 @@ TEST(WebKeys, ACharacterCodePage437CannotShowIsStillAPress) {
   EXPECT_EQ(event->bytes, "");
 }
 
+std::vector<InputEvent> PadEvents(WebKeys& keys, std::uint32_t buttons, double x = 0.0, double y = 0.0) {
+  std::vector<InputEvent> out;
+  keys.Pads({buttons, x, y}, out);
+  return out;
+}
+
+TEST(WebKeys, APadsButtonsAndStickAreTheKeysOfThePadTable) {
+  struct PadCase {
+    std::uint32_t buttons;
+    double x, y;
+    const char* scriptName;
+  };
+  for (const PadCase& c : {PadCase{1U << 0, 0, 0, "Space"}, PadCase{1U << 1, 0, 0, "Esc"}, PadCase{1U << 9, 0, 0, "Enter"},
+                           PadCase{1U << 12, 0, 0, "Up"}, PadCase{1U << 15, 0, 0, "Right"}, PadCase{0, -0.9, 0, "Left"},
+                           PadCase{0, 0, 0.7, "Down"}}) {
+    WebKeys keys;
+    const std::vector<InputEvent> down = PadEvents(keys, c.buttons, c.x, c.y);
+    ASSERT_EQ(down.size(), 1U) << c.scriptName;
+    EXPECT_EQ(down[0].kind, InputEvent::Kind::KeyPress);
+    EXPECT_EQ(down[0].key, KeyStrokeByName(c.scriptName)->key) << c.scriptName;
+    EXPECT_TRUE(PadEvents(keys, c.buttons, c.x, c.y).empty()) << "held, not pressed again: " << c.scriptName;
+    const std::vector<InputEvent> up = PadEvents(keys, 0);
+    ASSERT_EQ(up.size(), 1U) << c.scriptName;
+    EXPECT_EQ(up[0].kind, InputEvent::Kind::KeyRelease);
+  }
+}
+
+TEST(WebKeys, TheDpadAndTheStickTogetherHoldOneKey) {
+  WebKeys keys;
+  EXPECT_EQ(PadEvents(keys, 1U << 14).size(), 1U);
+  EXPECT_TRUE(PadEvents(keys, 1U << 14, -1.0).empty());
+  EXPECT_TRUE(PadEvents(keys, 0, -1.0).empty()) << "the stick still holds Left";
+  EXPECT_TRUE(PadEvents(keys, 0, -0.3).size() == 1U) << "inside half way the stick lets go";
+}
+
 }  // namespace
 }  // namespace zef
