@@ -28,4 +28,15 @@ constexpr std::array<PadStick, 4> kSticks = {{
 std::span<const PadButton> PadButtons() { return kButtons; }
 std::span<const PadStick> PadSticks() { return kSticks; }
 
+std::set<std::string_view> PadKeysHeld(std::uint32_t standardButtons, double x, double y) {
+  std::set<std::string_view> held;
+  for (const PadButton& button : kButtons) {
+    if ((standardButtons >> button.standardIndex) & 1U) held.insert(button.code);
+  }
+  for (const PadStick& stick : kSticks) {
+    if ((stick.axis == 0 ? x : y) * stick.direction > 0.5) held.insert(stick.code);
+  }
+  return held;
+}
+
 }  // namespace zef

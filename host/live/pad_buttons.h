@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -26,5 +28,9 @@ struct PadStick {
 
 std::span<const PadButton> PadButtons();
 std::span<const PadStick> PadSticks();
+
+// The keys (by code) that the pads hold down: `standardButtons` has bit n set for standard button n
+// held; `x` and `y` are the left stick, from -1 to 1. A key held by the d-pad and the stick is one key.
+std::set<std::string_view> PadKeysHeld(std::uint32_t standardButtons, double x, double y);
 
 }  // namespace zef

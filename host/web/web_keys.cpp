@@ -37,13 +37,7 @@ std::optional<InputEvent> WebKeys::Press(const std::string& hold, const std::str
 std::optional<InputEvent> WebKeys::Translate(const page::KeyMessage& m) { return Translate(m, m.code); }
 
 void WebKeys::Pads(const page::PadState& pads, std::vector<InputEvent>& out) {
-  std::set<std::string_view> wanted;
-  for (const PadButton& button : PadButtons()) {
-    if ((pads.buttons >> button.standardIndex) & 1U) wanted.insert(button.code);
-  }
-  for (const PadStick& stick : PadSticks()) {
-    if ((stick.axis == 0 ? pads.x : pads.y) * stick.direction > 0.5) wanted.insert(stick.code);
-  }
+  const std::set<std::string_view> wanted = PadKeysHeld(pads.buttons, pads.x, pads.y);
   for (const PadButton& button : PadButtons()) {
     const std::string hold = "pad " + std::string(button.code);
     const bool down = wanted.contains(button.code);

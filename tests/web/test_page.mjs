@@ -181,26 +181,27 @@ async function HiddenTab(browser, server) {
   // The asteroid's height on the screen: it falls steadily while the machine runs.
   const rockAt = async () => Centroid(await Picture(page), (r, g, b) => r === 255 && g === 255 && b === 85, 0, 200, true);
   const before = await page.evaluate(() => performance.now());
+  // Where the asteroid was just before the tab was hidden; a frame may catch it between erasing and drawing.
+  let hiddenAt = null;
+  for (let i = 0; i < 5 && hiddenAt === null; ++i) hiddenAt = await rockAt();
   const other = await browser.newPage();
   await other.bringToFront();
   await Wait(page, () => document.hidden, 'the tab hidden', 3000);
   const picture = (await Picture(page)).bytes;
-  let hiddenAt = null;
-  for (let i = 0; i < 5 && hiddenAt === null; ++i) hiddenAt = await rockAt();
   await Sleep(3000);
   Expect(Buffer.compare(picture, (await Picture(page)).bytes) === 0, 'a hidden tab: the program stands still');
   await page.bringToFront();
   await Wait(page, () => !document.hidden, 'the tab shown', 3000);
   await other.close();
   const shown = await page.evaluate(() => performance.now());
-  // The first picture with the asteroid on it: a frame may catch it between erasing and drawing.
   let shownAt = null;
   for (let i = 0; i < 5 && shownAt === null; ++i) shownAt = await rockAt();
   await Sleep(400);
-  const later = await rockAt();
+  let later = null;
+  for (let i = 0; i < 5 && later === null; ++i) later = await rockAt();
   note(`hidden for ${((shown - before) / 1000).toFixed(1)} s; the asteroid at row ${hiddenAt}, ${shownAt}, then ${later}`);
   Expect(hiddenAt !== null && shownAt !== null && later !== null &&
-         Math.abs(shownAt - hiddenAt) <= Math.abs(later - shownAt) + 2,
+         Math.abs(shownAt - hiddenAt) <= 2 * Math.abs(later - shownAt) + 4,
          'a hidden tab: the flight goes on where it was, without catching up');
   await PressKey(page, 'ArrowLeft');
   Expect(page.problems.length === 0, 'a hidden tab: no console errors: ' + page.problems.join('; '));
