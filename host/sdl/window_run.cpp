@@ -162,13 +162,6 @@ void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) 
       break;
     case SDL_KEYUP: m_keys.KeyUp(event.key.keysym.scancode, actions); break;
     case SDL_TEXTINPUT: m_keys.Text(event.text.text, actions); break;
-    case SDL_CONTROLLERDEVICEADDED: m_pads.Added(event.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: m_pads.Removed(event.cdevice.which, actions); break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      m_pads.Button(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, actions);
-      break;
-    case SDL_CONTROLLERAXISMOTION: m_pads.Axis(event.caxis.axis, event.caxis.value, actions); break;
     default: break;
   }
 }

@@ -13,7 +13,6 @@
 #include "host/render/blink.h"
 #include "host/sdl/exchange.h"
 #include "host/sdl/key_translator.h"
-#include "host/sdl/pad_translator.h"
 #include "host/sdl/program_thread.h"
 #include "host/sdl/recorder.h"
 #include "host/sdl/video.h"
@@ -67,7 +66,6 @@ class WindowRun {
   std::unique_ptr<ProgramThread> m_program;
 
   KeyTranslator m_keys;
-  PadTranslator m_pads;
   double m_speed;
   std::optional<ProgramOutcome> m_outcome;
   bool m_closeRequested = false;
