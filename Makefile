@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` plays, `make test` tests. Each does its own set-up.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench clean screenshots
+.PHONY: run test build deps bench clean screenshots web web-run
 
 deps:
 	@scripts/install-deps
@@ -25,10 +25,25 @@ test: deps
 	ctest --test-dir build/tsan -R '^HandOver\.' --output-on-failure
 
 # The benchmarks, the window probe (bench_window_probe, under an Xvfb of its own) among them.
-bench: deps
+bench: deps web
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do echo "== $$b"; $$b; done
+	@echo "== the web page's budgets in chromium"
+	node bench/web/bench_page.mjs build/web
+
+# The web page, in build/web: the native build's tools render the fonts and the icon, emscripten the rest.
+web: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS) --target fontgen zef_icons
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+	@echo "The page is in build/web: serve it with 'make web-run' or any static web server."
+
+WEB_PORT ?= 8000
+web-run: web
+	@echo "Serving build/web at http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server -d build/web --bind 127.0.0.1 $(WEB_PORT)
 
 clean:
 	rm -rf build

@@ -1,13 +1,12 @@
 #include "app/command_line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string_view>
 
 #include "console/costs.h"
-
+#include "console/decimal_text.h"
 #include "host/headless/script.h"
 
 namespace zef {
@@ -16,13 +15,11 @@ namespace {
 
 // A number from `low` to `high`, or the message that says what the option needs.
 Result<double> NumberIn(const std::string& text, double low, double high, const std::string& range) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < low ||
-      value > high) {
+  const std::optional<double> value = ReadDecimal(text);
+  if (!value || !std::isfinite(*value) || *value < low || *value > high) {
     return Failure{"needs a number from " + range + ", not '" + text + "'"};
   }
-  return value;
+  return *value;
 }
 
 Result<double> NumberIn(const std::string& text, int low, int high) {

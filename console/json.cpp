@@ -1,8 +1,8 @@
 #include "console/json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace zef {
 
@@ -28,14 +28,68 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
 }
 
+namespace {
+
+// The shortest decimal digits that read back as `value` (positive and finite), with the power of ten of
+// the first digit: the correctly rounded digits of each length in turn, until one round-trips.
+struct Decimal {
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal ShortestDigits(float value) {
+  char text[32];
+  for (int precision = 0;; ++precision) {
+    std::snprintf(text, sizeof text, "%.*e", precision, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value || precision == 8) break;
+  }
+  Decimal decimal;
+  const char* c = text;
+  for (; *c != 'e'; ++c) {
+    if (*c != '.') decimal.digits += *c;
+  }
+  decimal.exponent = std::atoi(c + 1);
+  while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
+  return decimal;
+}
+
+// `value` as C++'s shortest round-trip form writes it: fixed notation unless scientific is shorter.
+std::string Shortest(float value, const Decimal& d) {
+  const int count = static_cast<int>(d.digits.size());
+  std::string scientific = d.digits.substr(0, 1);
+  if (count > 1) scientific += "." + d.digits.substr(1);
+  char power[16];
+  std::snprintf(power, sizeof power, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+  scientific += power;
+
+  std::string fixed;
+  if (d.exponent < 0) {
+    fixed = "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+  } else if (d.exponent + 1 >= count) {
+    // A whole number is written with its exact digits, not the shortest ones padded with zeros.
+    char whole[48];
+    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+    fixed = whole;
+  } else {
+    fixed = d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + "." +
+            d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
+  }
+  return scientific.size() < fixed.size() ? scientific : fixed;
+}
+
+}  // namespace
+
 void AppendJsonNumber(std::string& out, float value) {
   if (!std::isfinite(value)) {
     out += "null";
     return;
   }
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  if (std::signbit(value)) out += '-';
+  if (value == 0.0f) {
+    out += '0';
+    return;
+  }
+  out += Shortest(std::fabs(value), ShortestDigits(std::fabs(value)));
 }
 
 }  // namespace zef

@@ -1,6 +1,6 @@
 #include "console/random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace zef {
 
@@ -19,7 +19,9 @@ float RandomNumbers::Next() {
 }
 
 void RandomNumbers::Seed(float clockReading) {
-  m_state = Mix(std::bit_cast<std::uint32_t>(clockReading) ^ 0xD1B5'4A32'D192'ED03ULL);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &clockReading, sizeof bits);
+  m_state = Mix(bits ^ 0xD1B5'4A32'D192'ED03ULL);
 }
 
 }  // namespace zef

@@ -9,6 +9,7 @@
 
 #include "console/costs.h"
 #include "console/cp437.h"
+#include "console/decimal_text.h"
 #include "console/pc_keys.h"
 
 namespace zef {
@@ -22,12 +23,8 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::optional<double> ParseSeconds(std::string_view text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 ||
-      value > 1e6) {
-    return std::nullopt;
-  }
+  const std::optional<double> value = ReadDecimal(text);
+  if (!value || *value < 0 || *value > 1e6) return std::nullopt;
   return value;
 }
 

@@ -11,8 +11,8 @@
 
 #include "console/host.h"
 #include "console/screen.h"
+#include "host/live/pacer.h"
 #include "host/render/presenter.h"
-#include "host/sdl/pacer.h"
 
 namespace zef {
 

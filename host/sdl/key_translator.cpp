@@ -1,74 +1,30 @@
 #include "host/sdl/key_translator.h"
 
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <optional>
 
 #include "console/cp437.h"
 #include "console/pc_keys.h"
+#include "host/live/key_places.h"
 
 namespace zef {
 
 namespace {
 
-struct NamedScancode {
-  SDL_Scancode scancode;
-  const char* name;
-};
+// The kind of key at `scancode`, whose name scripts use; nothing for a key that types a character.
+// SDL's scan codes are USB HID usages.
+const KeyPlace* PlaceOf(SDL_Scancode scancode) { return FindKeyPlaceByUsage(static_cast<int>(scancode)); }
 
-// Keys that go by their place on the keyboard, whatever the layout.
-constexpr std::array<NamedScancode, 26> kNamedKeys = {{
-    {SDL_SCANCODE_RETURN, "Enter"},     {SDL_SCANCODE_ESCAPE, "Esc"},      {SDL_SCANCODE_BACKSPACE, "Backspace"},
-    {SDL_SCANCODE_TAB, "Tab"},          {SDL_SCANCODE_SPACE, "Space"},     {SDL_SCANCODE_UP, "Up"},
-    {SDL_SCANCODE_DOWN, "Down"},        {SDL_SCANCODE_LEFT, "Left"},       {SDL_SCANCODE_RIGHT, "Right"},
-    {SDL_SCANCODE_HOME, "Home"},        {SDL_SCANCODE_END, "End"},         {SDL_SCANCODE_PAGEUP, "PgUp"},
-    {SDL_SCANCODE_PAGEDOWN, "PgDn"},    {SDL_SCANCODE_INSERT, "Ins"},      {SDL_SCANCODE_DELETE, "Del"},
-    {SDL_SCANCODE_F1, "F1"},            {SDL_SCANCODE_F2, "F2"},           {SDL_SCANCODE_F3, "F3"},
-    {SDL_SCANCODE_F4, "F4"},            {SDL_SCANCODE_F5, "F5"},           {SDL_SCANCODE_F6, "F6"},
-    {SDL_SCANCODE_F7, "F7"},            {SDL_SCANCODE_F8, "F8"},           {SDL_SCANCODE_F9, "F9"},
-    {SDL_SCANCODE_F10, "F10"},          {SDL_SCANCODE_KP_ENTER, "KpEnter"},
-}};
-
-// The numeric pad with NumLock off: the arrows and the editing keys.
-constexpr std::array<NamedScancode, 11> kKeypad = {{
-    {SDL_SCANCODE_KP_1, "Kp1"}, {SDL_SCANCODE_KP_2, "Kp2"}, {SDL_SCANCODE_KP_3, "Kp3"}, {SDL_SCANCODE_KP_4, "Kp4"},
-    {SDL_SCANCODE_KP_5, "Kp5"}, {SDL_SCANCODE_KP_6, "Kp6"}, {SDL_SCANCODE_KP_7, "Kp7"}, {SDL_SCANCODE_KP_8, "Kp8"},
-    {SDL_SCANCODE_KP_9, "Kp9"}, {SDL_SCANCODE_KP_0, "Kp0"}, {SDL_SCANCODE_KP_PERIOD, "KpPeriod"},
-}};
-
-// Keys that put nothing into the buffer but are key presses all the same.
-constexpr std::array<NamedScancode, 10> kSilentKeys = {{
-    {SDL_SCANCODE_LSHIFT, "Shift"}, {SDL_SCANCODE_RSHIFT, "Shift"},    {SDL_SCANCODE_LCTRL, "Ctrl"},
-    {SDL_SCANCODE_RCTRL, "Ctrl"},   {SDL_SCANCODE_LALT, "Alt"},        {SDL_SCANCODE_RALT, "Alt"},
-    {SDL_SCANCODE_CAPSLOCK, "CapsLock"}, {SDL_SCANCODE_NUMLOCKCLEAR, "NumLock"},
-    {SDL_SCANCODE_SCROLLLOCK, "ScrollLock"}, {SDL_SCANCODE_PRINTSCREEN, "PrintScreen"},
-}};
-
-template <std::size_t N>
-const char* Find(const std::array<NamedScancode, N>& table, SDL_Scancode scancode) {
-  for (const NamedScancode& entry : table) {
-    if (entry.scancode == scancode) return entry.name;
-  }
-  return nullptr;
-}
-
-// Alt first, then Ctrl, then Shift: the order in which the BIOS looks at them.
 std::string Prefix(std::uint16_t mod) {
-  if (mod & KMOD_ALT) return "Alt+";
-  if (mod & KMOD_CTRL) return "Ctrl+";
-  if (mod & KMOD_SHIFT) return "Shift+";
-  return {};
+  return ModifierPrefix((mod & KMOD_ALT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0);
 }
 
 // The letter or digit of a key for Ctrl and Alt: as the layout labels it, else by its place.
 char ComboCharacter(SDL_Scancode scancode, SDL_Keycode keycode) {
   if (keycode >= 'a' && keycode <= 'z') return static_cast<char>(keycode);
   if (keycode >= '0' && keycode <= '9') return static_cast<char>(keycode);
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return static_cast<char>('1' + (scancode - SDL_SCANCODE_1));
-  if (scancode == SDL_SCANCODE_0) return '0';
-  return 0;
+  return LetterOrDigitAt(static_cast<int>(scancode));
 }
 
 // Keys no PC keyboard had: the desktop's, F13 and up, the multimedia ones.
@@ -182,14 +138,15 @@ void KeyTranslator::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, std::uin
   if (Foreign(scancode)) return;
 
   m_pending = {Pending::Kind::SwallowText, scancode, {}, 0};
-  if (const char* silent = Find(kSilentKeys, scancode)) {
-    const std::string name = silent;
+  const KeyPlace* place = PlaceOf(scancode);
+  if (place != nullptr && place->group == KeyPlace::Group::Silent) {
+    const std::string name(place->name);
     const bool modifier = name == "Shift" || name == "Ctrl" || name == "Alt";
     return Press(scancode, modifier ? name : "Shift", modifier ? std::string() : name, true, out);
   }
-  const char* named = Find(kNamedKeys, scancode);
-  if (named == nullptr && (mod & KMOD_NUM) == 0) named = Find(kKeypad, scancode);
-  if (named != nullptr) return Press(scancode, Prefix(mod) + named, {}, false, out);
+  if (place != nullptr && (place->group == KeyPlace::Group::Named || (mod & KMOD_NUM) == 0)) {
+    return Press(scancode, Prefix(mod) + std::string(place->name), {}, false, out);
+  }
 
   if (ctrl || alt) {
     const char c = ComboCharacter(scancode, keycode);

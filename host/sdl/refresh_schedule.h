@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "host/render/presenter.h"
-#include "host/sdl/pacer.h"
+#include "host/live/pacer.h"
 
 namespace zef {
 

@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "host/sdl/pacer.h"
-#include "host/sdl/speaker_sound.h"
-#include "host/sdl/tone_timeline.h"
+#include "host/live/pacer.h"
+#include "host/live/speaker_sound.h"
+#include "host/live/tone_timeline.h"
 
 namespace zef {
 

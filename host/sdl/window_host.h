@@ -2,10 +2,10 @@
 
 #include "console/host.h"
 #include "host/sdl/exchange.h"
-#include "host/sdl/pacer.h"
+#include "host/live/pacer.h"
 #include "host/sdl/recorder.h"
 #include "host/sdl/speaker_output.h"
-#include "host/sdl/tone_timeline.h"
+#include "host/live/tone_timeline.h"
 
 namespace zef {
 

@@ -10,7 +10,7 @@
 
 #include "host/render/frame.h"
 #include "host/sdl/audio_out.h"
-#include "host/sdl/blink.h"
+#include "host/render/blink.h"
 #include "host/sdl/exchange.h"
 #include "host/sdl/key_translator.h"
 #include "host/sdl/program_thread.h"

@@ -23,9 +23,10 @@ const std::map<std::string, std::set<std::string>> kLayers = {
     {"frontend", {"flight", "console"}},
     {"host/render", {"console"}},
     {"host/headless", {"host/render", "console"}},
-    {"host/sdl", {"host/render", "console"}},
-    {"host/web", {"host/render", "host/headless", "console"}},
-    {"app", {"frontend", "host/headless", "host/sdl", "host/render", "console"}},
+    {"host/live", {"console"}},
+    {"host/sdl", {"host/render", "host/live", "console"}},
+    {"host/web", {"host/render", "host/headless", "host/live", "console"}},
+    {"app", {"frontend", "host/headless", "host/sdl", "host/web", "host/render", "console"}},
     {"tools", {"console"}},
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/sdl/pacer.h"
+#include "host/live/pacer.h"
 
 namespace zef {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/sdl/blink.h"
+#include "host/render/blink.h"
 
 namespace zef {
 namespace {

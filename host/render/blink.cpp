@@ -1,4 +1,4 @@
-#include "host/sdl/blink.h"
+#include "host/render/blink.h"
 
 #include <algorithm>
 

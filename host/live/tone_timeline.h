@@ -23,9 +23,11 @@ class ToneTimeline {
   // The tones that sound at some moment from `from` to `to`, in order, into `out`; tones that have ended
   // before `from` are forgotten.
   void Take(Micros from, Micros to, std::vector<ToneSegment>& out);
+  // Whether a tone sounds at some moment after `time`.
+  bool EndsAfter(Micros time) const;
 
  private:
-  std::mutex m_mutex;
+  mutable std::mutex m_mutex;
   std::deque<ToneSegment> m_tones;
   std::function<void()> m_added;
 };

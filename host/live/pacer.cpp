@@ -1,4 +1,4 @@
-#include "host/sdl/pacer.h"
+#include "host/live/pacer.h"
 
 namespace zef {
 

@@ -1,4 +1,4 @@
-#include "host/sdl/speaker_sound.h"
+#include "host/live/speaker_sound.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/sdl/tone_timeline.h"
+#include "host/live/tone_timeline.h"
 
 #include <algorithm>
 
@@ -25,6 +25,12 @@ void ToneTimeline::Silence(Micros time) {
   const std::lock_guard lock(m_mutex);
   while (!m_tones.empty() && m_tones.back().start >= time) m_tones.pop_back();
   if (!m_tones.empty()) m_tones.back().end = std::min(m_tones.back().end, time);
+}
+
+bool ToneTimeline::EndsAfter(Micros time) const {
+  const std::lock_guard lock(m_mutex);
+  return std::any_of(m_tones.rbegin(), m_tones.rend(),
+                     [time](const ToneSegment& tone) { return tone.end > time && tone.frequency > 0; });
 }
 
 void ToneTimeline::Take(Micros from, Micros to, std::vector<ToneSegment>& out) {

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "host/sdl/speaker_sound.h"
+#include "host/live/speaker_sound.h"
 
 namespace zef {
 namespace {

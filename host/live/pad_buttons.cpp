@@ -1,0 +1,42 @@
+#include "host/live/pad_buttons.h"
+
+#include <array>
+
+namespace zef {
+
+namespace {
+
+constexpr std::array<PadButton, 7> kButtons = {{
+    {0, 0, "Space", " "},             // A
+    {1, 1, "Escape", "Escape"},       // B
+    {9, 6, "Enter", "Enter"},         // Start
+    {12, 11, "ArrowUp", "ArrowUp"},   // the d-pad
+    {13, 12, "ArrowDown", "ArrowDown"},
+    {14, 13, "ArrowLeft", "ArrowLeft"},
+    {15, 14, "ArrowRight", "ArrowRight"},
+}};
+
+constexpr std::array<PadStick, 4> kSticks = {{
+    {0, -1, "ArrowLeft"},
+    {0, 1, "ArrowRight"},
+    {1, -1, "ArrowUp"},
+    {1, 1, "ArrowDown"},
+}};
+
+}  // namespace
+
+std::span<const PadButton> PadButtons() { return kButtons; }
+std::span<const PadStick> PadSticks() { return kSticks; }
+
+std::set<std::string_view> PadKeysHeld(std::uint32_t standardButtons, double x, double y) {
+  std::set<std::string_view> held;
+  for (const PadButton& button : kButtons) {
+    if ((standardButtons >> button.standardIndex) & 1U) held.insert(button.code);
+  }
+  for (const PadStick& stick : kSticks) {
+    if ((stick.axis == 0 ? x : y) * stick.direction > 0.5) held.insert(stick.code);
+  }
+  return held;
+}
+
+}  // namespace zef

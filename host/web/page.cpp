@@ -1,0 +1,73 @@
+#include "host/web/page.h"
+
+#include <emscripten.h>
+
+namespace zef::page {
+
+namespace {
+
+// Each returns at once; `ZefPage` is page.js's object.
+EM_JS(int, JsNextKey, (char* code, char* key, int size), {
+  const e = ZefPage.nextKey();
+  if (!e) return 0;
+  stringToUTF8(e.code, code, size);
+  stringToUTF8(e.key, key, size);
+  return 1 | (e.down ? 2 : 0) | (e.shift ? 4 : 0) | (e.ctrl ? 8 : 0) | (e.alt ? 16 : 0) | (e.numLock ? 32 : 0);
+});
+EM_JS(double, JsPadButtons, (), { return ZefPage.pad.buttons; });
+EM_JS(double, JsPadAxis, (int axis), { return ZefPage.pad.axes[axis]; });
+EM_JS(int, JsStartRequested, (), { return ZefPage.takeStart() ? 1 : 0; });
+EM_JS(void, JsProgramBegan, (), { ZefPage.programBegan(); });
+EM_JS(void, JsProgramEnded, (), { ZefPage.programEnded(); });
+EM_JS(double, JsLocalTimeOfDay, (), {
+  const d = new Date();
+  return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1e6 + d.getMilliseconds() * 1e3;
+});
+EM_JS(void, JsPresent, (const std::uint8_t* rgba, int width, int height, int firstRow, int endRow,
+                        std::uint32_t border), {
+  ZefPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, firstRow, endRow, border);
+});
+EM_JS(int, JsPresentPending, (), { return ZefPage.presentPending() ? 1 : 0; });
+EM_ASYNC_JS(void, JsSleep, (int millis), { await ZefPage.sleep(millis); });
+EM_JS(int, JsHidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(void, JsWaitingForKeys, (int waiting), { ZefPage.waitingForKeys(waiting !== 0); });
+EM_JS(int, JsSampleRate, (), { return ZefPage.sampleRate(); });
+EM_JS(void, JsPlaySamples, (const float* samples, int count, double startSeconds), {
+  ZefPage.playSamples(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), startSeconds);
+});
+
+}  // namespace
+
+bool NextKey(KeyMessage& message) {
+  char code[64] = {};
+  char key[64] = {};
+  const int bits = JsNextKey(code, key, sizeof code);
+  if (bits == 0) return false;
+  message = {(bits & 2) != 0, code, key, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0, (bits & 32) != 0};
+  return true;
+}
+
+PadState ReadPads() {
+  return {static_cast<std::uint32_t>(JsPadButtons()), JsPadAxis(0), JsPadAxis(1)};
+}
+
+bool StartRequested() { return JsStartRequested() != 0; }
+void ProgramBegan() { JsProgramBegan(); }
+void ProgramEnded() { JsProgramEnded(); }
+Micros LocalTimeOfDay() { return static_cast<Micros>(JsLocalTimeOfDay()); }
+
+void Present(const std::uint8_t* rgba, int width, int height, int firstRow, int endRow, std::uint32_t border) {
+  JsPresent(rgba, width, height, firstRow, endRow, border);
+}
+bool PresentPending() { return JsPresentPending() != 0; }
+bool Hidden() { return JsHidden() != 0; }
+void WaitingForKeys(bool waiting) { JsWaitingForKeys(waiting ? 1 : 0); }
+
+int SampleRate() { return JsSampleRate(); }
+void PlaySamples(const float* samples, int count, Micros startMicros) {
+  JsPlaySamples(samples, count, static_cast<double>(startMicros) / 1e6);
+}
+
+void Sleep(int millis) { JsSleep(millis); }
+
+}  // namespace zef::page

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/machine_time.h"
+
+namespace zef::page {
+
+// The web host's only way to the page (page.js): keys, the canvas, Web Audio, the tab's visibility.
+// Everything here returns at once; the host yields to the browser only through Sleep.
+
+// A key as the page saw it go down or up.
+struct KeyMessage {
+  bool down = true;
+  std::string code;  // KeyboardEvent.code: the key's place
+  std::string key;   // KeyboardEvent.key: the character it types, or the key's name
+  bool shift = false, ctrl = false, alt = false, numLock = false;
+};
+
+// The next key from the page's queue; false when there is none.
+bool NextKey(KeyMessage& message);
+
+// The game pads in the standard mapping, all together: the buttons held (bit n: Gamepad.buttons[n]) and
+// the left stick, each axis from -1 to 1.
+struct PadState {
+  std::uint32_t buttons = 0;
+  double x = 0.0, y = 0.0;
+};
+PadState ReadPads();
+// Whether the player asked for a (new) program: the first gesture, or a key or click after the end.
+bool StartRequested();
+// The program began at machine time 0 (the audio clock starts with it), or it ended.
+void ProgramBegan();
+void ProgramEnded();
+// The local time of day, in microseconds since midnight.
+Micros LocalTimeOfDay();
+
+// Hands the canvas `width` x `height` RGBA pixels, of which rows `firstRow` up to `endRow` differ from
+// what it shows, with the overscan in `border` (0xRRGGBB), to be drawn at the next display refresh.
+void Present(const std::uint8_t* rgba, int width, int height, int firstRow, int endRow, std::uint32_t border);
+// Whether the last picture handed over still waits for its display refresh.
+bool PresentPending();
+// Whether the tab is hidden.
+bool Hidden();
+// The program waits for keys with no time limit (the line editor, an untimed key wait): a touch device
+// shows its keyboard then.
+void WaitingForKeys(bool waiting);
+
+// The audio device's sample rate.
+int SampleRate();
+// Samples of the speaker that begin at machine time `startMicros`.
+void PlaySamples(const float* samples, int count, Micros startMicros);
+
+// Gives the browser the main thread for `millis` milliseconds (0: one turn of its event loop), or less
+// when a key, a gesture or a change of the tab's visibility comes first.
+void Sleep(int millis);
+
+}  // namespace zef::page

@@ -1,0 +1,376 @@
+// The page around the program: the canvas, the keys, Web Audio, the start and the end. It decides no
+// behaviour of the game: it carries keys in and pictures and sound out (host/web/page.cpp calls it).
+'use strict';
+
+(function () {
+  const monitor = document.getElementById('monitor');
+  const canvas = document.getElementById('screen');
+  // A canvas in main memory: it is only ever written whole pixels, never drawn on by the GPU.
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+  const touch = document.getElementById('touch');
+  const typing = document.getElementById('typing');
+  const muteButton = document.getElementById('mute');
+  const volumeInput = document.getElementById('volume');
+
+  // The keys the game uses do not scroll or act on the page.
+  const gameCodes = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab', 'Enter',
+    'NumpadEnter', 'Escape', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Home', 'End', 'PageUp',
+    'PageDown', 'Insert', 'Delete']);
+  const kAudioLag = 0.03;  // seconds between the machine's time and the audio clock, beside the device's own
+
+  const kRestAfterMillis = 2000;
+  let resting = false;
+  let restTimer = 0;
+  function rest() {
+    if (!audio || document.hidden) return;
+    resting = true;
+    audio.suspend();
+  }
+
+  const keys = [];
+  const held = new Map();  // code -> the key event that pressed it
+  let state = 'idle';      // idle: the start line; running; ended: the last screen stays
+  let startRequested = false;
+  let audio = null;
+  let gain = null;
+  let audioOffset = 0;
+  let nextSampleTime = 0;
+  let picture = { width: 640, height: 400 };
+  let typingWanted = false;
+
+  // The sound settings, kept where the browser allows (an embedding site may deny an iframe storage).
+  function Load(name) {
+    try {
+      return window.localStorage.getItem(name);
+    } catch {
+      return null;
+    }
+  }
+  function Store(name, value) {
+    try {
+      window.localStorage.setItem(name, value);
+    } catch { /* kept for this visit only */ }
+  }
+  const saved = { muted: Load('zefpilot.muted') === '1', volume: Number(Load('zefpilot.volume') ?? 50) };
+  volumeInput.value = String(saved.volume);
+
+  function applyVolume() {
+    muteButton.textContent = saved.muted ? 'Unmute' : 'Mute';
+    if (gain) gain.gain.value = saved.muted ? 0 : saved.volume / 100;
+  }
+
+  // The program sleeps until its time or until something happens that it must see.
+  let wake = null;
+  function Wake() {
+    if (wake) wake();
+  }
+
+  function push(down, code, key, e) {
+    Wake();
+    keys.push({ down, code, key, shift: !!(e && e.shiftKey), ctrl: !!(e && e.ctrlKey), alt: !!(e && e.altKey),
+                numLock: !!(e && e.getModifierState && e.getModifierState('NumLock')) });
+  }
+
+  function releaseAll() {
+    for (const [code, e] of held) push(false, code, e.key, null);
+    held.clear();
+  }
+
+  function gesture() {
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      audio = new Context({ latencyHint: 'interactive' });
+      gain = audio.createGain();
+      gain.connect(audio.destination);
+      applyVolume();
+    }
+    if (audio.state === 'suspended' && !resting) audio.resume();
+    if (state !== 'running') {
+      startRequested = true;
+      Wake();
+      return true;
+    }
+    return false;
+  }
+
+  function onKeyDown(e) {
+    if (e.target === typing) return;
+    if (gameCodes.has(e.code) && !(e.altKey && e.code === 'Enter')) e.preventDefault();
+    if (touch.classList.contains('shown')) {
+      touch.classList.remove('shown');
+      layOut();
+    }
+    if (gesture()) return;
+    if (e.repeat || held.has(e.code)) return;
+    held.set(e.code, e);
+    push(true, e.code, e.key, e);
+  }
+
+  function onKeyUp(e) {
+    if (e.target === typing) return;
+    if (gameCodes.has(e.code)) e.preventDefault();
+    if (!held.has(e.code)) return;
+    held.delete(e.code);
+    push(false, e.code, e.key, e);
+  }
+
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('keyup', onKeyUp);
+  window.addEventListener('blur', releaseAll);
+  monitor.addEventListener('pointerdown', () => {
+    if (!touch.classList.contains('shown')) monitor.focus();
+    gesture();
+  });
+  monitor.addEventListener('dblclick', toggleFullscreen);
+  document.addEventListener('visibilitychange', () => {
+    Wake();
+    if (document.hidden) releaseAll();
+    if (!audio) return;
+    if (document.hidden) audio.suspend(); else if (!resting) audio.resume();
+  });
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (document.body.requestFullscreen) document.body.requestFullscreen().catch(() => {});
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  muteButton.addEventListener('click', () => {
+    saved.muted = !saved.muted;
+    Store('zefpilot.muted', saved.muted ? '1' : '0');
+    applyVolume();
+  });
+  volumeInput.addEventListener('input', () => {
+    saved.volume = Number(volumeInput.value);
+    Store('zefpilot.volume', String(saved.volume));
+    applyVolume();
+  });
+
+  // Touch: the overlay's buttons are keys held down while touched.
+  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) touch.classList.add('shown');
+  for (const button of touch.querySelectorAll('button')) {
+    const code = button.dataset.code;
+    const key = button.dataset.key;
+    button.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      if (gesture() || held.has(code)) return;
+      held.set(code, { key });
+      push(true, code, key, null);
+    });
+    const up = (e) => {
+      e.preventDefault();
+      if (!held.has(code)) return;
+      held.delete(code);
+      push(false, code, key, null);
+    };
+    button.addEventListener('pointerup', up);
+    button.addEventListener('pointercancel', up);
+    button.addEventListener('pointerleave', up);
+  }
+  // The device's own keyboard types into a hidden field while the program waits for keys.
+  typing.addEventListener('beforeinput', (e) => {
+    e.preventDefault();
+    const press = (code, key) => { push(true, code, key, null); push(false, code, key, null); };
+    if (e.inputType === 'deleteContentBackward') press('Backspace', 'Backspace');
+    else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') press('Enter', 'Enter');
+    else if (e.data) for (const c of e.data) press('', c);
+  });
+  typing.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') { e.preventDefault(); push(true, 'Enter', 'Enter', null); push(false, 'Enter', 'Enter', null); }
+  });
+
+  // The game pads, read at every display refresh while one is there and handed to the program as they
+  // are (host/live/pad_buttons.cpp says which button is which key); any button starts the program.
+  const pad = { buttons: 0, axes: [0, 0] };
+  let padRaw = 0;
+  let padSwallowed = 0;  // the buttons that started the program, until they are let go
+  let padsPolled = false;
+  function pollGamepads() {
+    padsPolled = false;
+    if (!navigator.getGamepads) return;
+    let connected = false;
+    let buttons = 0;
+    let x = 0, y = 0;
+    for (const p of navigator.getGamepads()) {
+      if (!p || p.mapping !== 'standard') continue;
+      connected = true;
+      p.buttons.forEach((b, i) => { if (b.pressed && i < 32) buttons |= 1 << i; });
+      if (Math.abs(p.axes[0]) > Math.abs(x)) x = p.axes[0];
+      if (Math.abs(p.axes[1]) > Math.abs(y)) y = p.axes[1];
+    }
+    const newlyPressed = (buttons & ~padRaw) !== 0;
+    padRaw = buttons;
+    if (newlyPressed && gesture()) padSwallowed = buttons;
+    padSwallowed &= buttons;
+    buttons = (buttons & ~padSwallowed) >>> 0;
+    if (buttons !== pad.buttons || x !== pad.axes[0] || y !== pad.axes[1]) {
+      touch.classList.remove('shown');
+      Wake();
+    }
+    pad.buttons = buttons;
+    pad.axes = [x, y];
+    // A pad is read at every display refresh while one is there; nothing runs for a page without one.
+    if (connected) pollPadsAtRefresh();
+  }
+  function pollPadsAtRefresh() {
+    if (padsPolled) return;
+    padsPolled = true;
+    requestAnimationFrame(pollGamepads);
+  }
+  window.addEventListener('gamepadconnected', pollPadsAtRefresh);
+
+  // Sharp scaling: whole multiples of the picture when they come near 4:3, else exactly 4:3 with the
+  // nearest pixel; the overscan around it in the border colour, 8 of 640 x 480 pixels.
+  function layOut() {
+    const dpr = window.devicePixelRatio || 1;
+    const touching = touch.classList.contains('shown');
+    const side = touching && window.innerWidth > window.innerHeight * 1.3;
+    touch.classList.toggle('side', side);
+    const reserved = (document.fullscreenElement ? 0 : 70) + (touching && !side ? 230 : 0);
+    const availW = Math.max(100, window.innerWidth - (side ? 2 * 230 : 0)) * dpr;
+    const availH = Math.max(100, window.innerHeight - reserved) * dpr;
+    const frameW = Math.min(availW, availH * 4 / 3);
+    const pictureW = frameW * 640 / 656;
+    let w = pictureW, h = pictureW * 3 / 4;
+    const sx = Math.floor(pictureW / picture.width);
+    const sy = Math.round(sx * picture.width * 0.75 / picture.height);
+    if (sx >= 1 && sy >= 1 && Math.abs(sx * picture.width / (sy * picture.height) - 4 / 3) < 0.1 &&
+        sy * picture.height * 496 / 480 <= availH) {
+      w = sx * picture.width;
+      h = sy * picture.height;
+    }
+    canvas.style.width = (w / dpr) + 'px';
+    canvas.style.height = (h / dpr) + 'px';
+    monitor.style.padding = (h * 8 / 480 / dpr) + 'px ' + (w * 8 / 640 / dpr) + 'px';
+  }
+  window.addEventListener('resize', layOut);
+  document.addEventListener('fullscreenchange', layOut);
+
+  function showStartLine() {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = '#aaa';
+    context.font = '20px monospace';
+    context.textAlign = 'center';
+    context.fillText('Press a key or click to start', canvas.width / 2, canvas.height / 2);
+  }
+
+  let image = null;
+  let pendingBorder = null;
+  let shownBorder = null;
+  let dirty = null;  // the rows to draw at the next refresh
+  function draw() {
+    if (pendingBorder === null) return;
+    context.putImageData(image, 0, 0, 0, dirty.first, image.width, dirty.end - dirty.first);
+    dirty = null;
+    // The overscan is repainted only when its colour changes.
+    if (pendingBorder !== shownBorder) monitor.style.background = '#' + pendingBorder.toString(16).padStart(6, '0');
+    shownBorder = pendingBorder;
+    pendingBorder = null;
+  }
+  const page = {
+    pad,
+    get state() { return state; },
+    get waiting() { return typingWanted; },
+    nextKey: () => keys.shift(),
+    takeStart() {
+      const asked = startRequested;
+      startRequested = false;
+      return asked;
+    },
+    programBegan() {
+      state = 'running';
+      keys.length = 0;
+      held.clear();
+      audioOffset = audio ? audio.currentTime + kAudioLag : 0;
+      nextSampleTime = 0;
+      clearTimeout(restTimer);
+      restTimer = setTimeout(rest, kRestAfterMillis);
+    },
+    programEnded() {
+      state = 'ended';
+      typing.blur();
+    },
+    present(rgba, width, height, firstRow, endRow, border) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        picture = { width, height };
+        image = null;
+        layOut();
+      }
+      if (!image) {
+        image = context.createImageData(width, height);
+        firstRow = 0;
+        endRow = height;
+      }
+      image.data.set(rgba.subarray(firstRow * width * 4, endRow * width * 4), firstRow * width * 4);
+      dirty = dirty ? { first: Math.min(dirty.first, firstRow), end: Math.max(dirty.end, endRow) }
+                    : { first: firstRow, end: endRow };
+      if (pendingBorder === null) requestAnimationFrame(draw);
+      pendingBorder = border;
+    },
+    presentPending: () => pendingBorder !== null && !document.hidden,
+    sleep(millis) {
+      return new Promise((resolve) => {
+        const done = () => {
+          clearTimeout(timer);
+          wake = null;
+          resolve();
+        };
+        const timer = setTimeout(done, millis);
+        wake = done;
+        if (keys.length > 0 || startRequested) done();
+      });
+    },
+    waitingForKeys(waiting) {
+      if (waiting === typingWanted) return;
+      typingWanted = waiting;
+      if (!touch.classList.contains('shown')) return;
+      if (waiting) typing.focus({ preventScroll: true }); else typing.blur();
+    },
+    sampleRate: () => (audio ? audio.sampleRate : 48000),
+    playSamples(samples, startSeconds) {
+      if (!audio) return;
+      const rate = audio.sampleRate;
+      // A silent speaker lets the audio device rest (its clock stands still meanwhile): the clock is tied
+      // to the machine's anew when it wakes.
+      clearTimeout(restTimer);
+      restTimer = setTimeout(rest, kRestAfterMillis);
+      if (resting) {
+        resting = false;
+        audio.resume();
+        audioOffset = audio.currentTime + kAudioLag - startSeconds;
+      }
+      let t = audioOffset + startSeconds;
+      if (Math.abs(t - nextSampleTime) < 1.5 / rate) t = nextSampleTime;
+      if (t < audio.currentTime + 0.002) {
+        // The machine fell behind the audio clock (a stall): the lag is restored from here on.
+        audioOffset += audio.currentTime + kAudioLag - t;
+        t = audio.currentTime + kAudioLag;
+      }
+      const buffer = audio.createBuffer(1, samples.length, rate);
+      buffer.copyToChannel(samples, 0);
+      const source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(gain);
+      source.start(t);
+      nextSampleTime = t + samples.length / rate;
+      if (window.zefCapturedSound) window.zefCapturedSound.push({ at: startSeconds, rate, samples: Array.from(samples) });
+    },
+  };
+  window.ZefPage = page;
+
+  // A tap on the picture takes the focus; the line editor wants it back for the device's keyboard.
+  monitor.addEventListener('click', () => {
+    if (typingWanted && touch.classList.contains('shown')) setTimeout(() => typing.focus({ preventScroll: true }), 0);
+  });
+  pollGamepads();
+
+  showStartLine();
+  layOut();
+  window.zefStartLineAt = performance.now();
+  window.Module = { print: (t) => console.log(t), printErr: (t) => console.log(t) };
+  const program = document.createElement('script');
+  program.src = 'zefpilot.js';
+  document.body.appendChild(program);
+})();

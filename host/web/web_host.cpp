@@ -1,0 +1,96 @@
+#include "host/web/web_host.h"
+
+#include <algorithm>
+
+#include "host/web/page.h"
+
+namespace zef {
+
+namespace {
+// A busy program gives the browser a turn at least this often, so that it never misses a refresh.
+constexpr auto kLongestTurn = std::chrono::milliseconds(12);
+// A busy machine that got ahead sleeps until it is this far behind, then runs to catch up.
+constexpr Micros kSlack = 10'000;
+// While the speaker sounds, samples go out this often; the page plays them about 30 ms late.
+constexpr int kSoundTurnMillis = 16;
+constexpr int kLongestWaitMillis = 1'000;
+
+int Millis(Micros micros) { return static_cast<int>(std::max<Micros>(0, micros) / 1000); }
+}  // namespace
+
+WebHost::WebHost(WallTime start)
+    : m_start(start), m_pacer(start), m_sound(page::SampleRate()), m_lastTurn(start) {}
+
+void WebHost::TakeKeys() {
+  page::KeyMessage message;
+  while (page::NextKey(message)) {
+    if (std::optional<InputEvent> event = m_keys.Translate(message)) m_pending.push_back(std::move(*event));
+  }
+  std::vector<InputEvent> pads;
+  m_keys.Pads(page::ReadPads(), pads);
+  for (InputEvent& event : pads) m_pending.push_back(std::move(event));
+}
+
+void WebHost::Turn(Micros final, int millis) {
+  page::Sleep(millis);
+  m_lastTurn = SteadyClock::now();
+  m_sound.RenderTo(final);
+  // At most one picture a display refresh: while the last one waits for its refresh, this one waits too.
+  if (!page::PresentPending()) m_picture.Refresh(m_lastTurn - m_start);
+  TakeKeys();
+}
+
+int WebHost::WaitingTurn(Micros due, Micros deadline) const {
+  int millis = deadline == kForever ? kLongestWaitMillis : std::min(kLongestWaitMillis, Millis(deadline - due));
+  if (m_sound.Sounding()) millis = std::min(millis, kSoundTurnMillis);
+  if (m_picture.Changed()) millis = std::min(millis, kSoundTurnMillis);
+  const auto sinceStart = SteadyClock::now() - m_start;
+  if (const auto blink = m_picture.NextBlink(sinceStart); blink.count() > 0) {
+    millis = std::min(millis, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(blink - sinceStart).count()) + 1);
+  }
+  return millis;
+}
+
+void WebHost::SitOutHiddenTab(Micros at) {
+  while (page::Hidden()) page::Sleep(kLongestWaitMillis);
+  m_pacer.Anchor(SteadyClock::now(), at);
+}
+
+bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
+  m_floor = std::max(m_floor, now);
+  m_pacer.Observe(now, SteadyClock::now());
+  page::WaitingForKeys(deadline == kForever);
+  for (;;) {
+    if (page::Hidden()) SitOutHiddenTab(m_floor);
+    if (!m_pending.empty()) {
+      event = std::move(m_pending.front());
+      m_pending.pop_front();
+      event.time = std::clamp(m_pacer.MachineAt(SteadyClock::now()), m_floor, std::max(m_floor, deadline));
+      m_floor = event.time;
+      return true;
+    }
+    const WallTime wall = SteadyClock::now();
+    const Micros due = m_pacer.MachineAt(wall);
+    if (deadline <= now) {
+      if (m_pacer.TooFarAhead(now, wall)) {
+        Turn(now, Millis(now - due + kSlack));
+      } else if (wall - m_lastTurn >= kLongestTurn) {
+        Turn(now, 0);
+      } else {
+        return false;
+      }
+      continue;
+    }
+    if (deadline != kForever && due >= deadline) return false;
+    // A waiting machine: time runs with the wall clock up to the deadline.
+    Turn(std::clamp(due, now, deadline), WaitingTurn(due, deadline));
+  }
+}
+
+void WebHost::Finish(Micros now) {
+  page::WaitingForKeys(false);
+  m_sound.RenderTo(now);
+  m_picture.Refresh(SteadyClock::now() - m_start);
+}
+
+}  // namespace zef

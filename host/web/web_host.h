@@ -1,0 +1,55 @@
+#pragma once
+
+#include <deque>
+
+#include "console/host.h"
+#include "host/live/pacer.h"
+#include "host/web/web_keys.h"
+#include "host/web/web_picture.h"
+#include "host/web/web_sound.h"
+
+namespace zef {
+
+// The program's host in a web page. The program runs on the browser's main thread and gives it back
+// here: machine time is paced against performance.now() as the window paces it (a few milliseconds
+// ahead at most, no burst after a stall), and every wait and at least every display frame becomes a
+// yield to the browser, at which the canvas is refreshed and the speaker's samples are sent on. A busy
+// machine that has got ahead sleeps until it is a little behind, so that it yields about once a frame
+// rather than every two milliseconds.
+class WebHost final : public Host {
+ public:
+  // Machine time 0 is due at `start`.
+  explicit WebHost(WallTime start);
+
+  bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override;
+  void ShowScreen(const Screen& screen) override { m_picture.Published(screen); }
+  void QueueTone(const ToneSegment& tone) override { m_sound.Add(tone); }
+  void SilenceSpeaker(Micros time) override { m_sound.Silence(time); }
+
+  // The program has ended: the last screen is drawn and the speaker's last tones are sent.
+  void Finish(Micros now);
+
+ private:
+  // One turn of the browser, of `millis` at most: keys in, the canvas and the sound out. `final`: the
+  // machine time up to which the tone timeline is final.
+  void Turn(Micros final, int millis);
+  // How long a waiting machine may leave the browser alone: until `deadline`, the next blink, or, while
+  // the speaker sounds, the next batch of samples.
+  int WaitingTurn(Micros due, Micros deadline) const;
+  // Keys from the page, into m_pending.
+  void TakeKeys();
+  // While the tab is hidden the program stands still (the page lets go of the keys held), then goes on
+  // at `at` without catching up.
+  void SitOutHiddenTab(Micros at);
+
+  WallTime m_start;
+  Pacer m_pacer;
+  WebKeys m_keys;
+  WebPicture m_picture;
+  WebSound m_sound;
+  std::deque<InputEvent> m_pending;
+  Micros m_floor = 0;  // no event may be stamped earlier
+  WallTime m_lastTurn;
+};
+
+}  // namespace zef

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+#include "host/web/page.h"
+
+namespace zef {
+
+// Turns the page's key events into PC key presses and releases. Keys that go by their place come from
+// the shared table by KeyboardEvent.code; character keys type the character the page's layout gives
+// (KeyboardEvent.key) as code page 437. The page passes no repeats: the PC keyboard repeats by itself.
+class WebKeys {
+ public:
+  // The press or release for `message`, without its machine time; nothing for a key no PC had.
+  std::optional<InputEvent> Translate(const page::KeyMessage& message);
+  // The pads' presses and releases since the last call, as the keys of the shared pad table.
+  void Pads(const page::PadState& pads, std::vector<InputEvent>& out);
+
+ private:
+  // `hold`: what lets the key go again (the key's code, or a pad's button).
+  std::optional<InputEvent> Translate(const page::KeyMessage& message, const std::string& hold);
+  std::optional<InputEvent> Press(const std::string& hold, const std::string& name);
+
+  std::map<std::string, std::uint16_t> m_held;  // by hold: the PC key it pressed
+};
+
+}  // namespace zef

@@ -1,0 +1,35 @@
+#include "host/web/web_sound.h"
+
+#include <cmath>
+
+#include "host/web/page.h"
+
+namespace zef {
+
+namespace {
+constexpr float kAmplitude = 0.25f;
+}  // namespace
+
+WebSound::WebSound(int sampleRate) : m_sound(sampleRate, kAmplitude) {}
+
+void WebSound::RenderTo(Micros final) {
+  const double step = m_sound.MicrosPerSample();
+  const auto count = static_cast<std::size_t>(std::floor((static_cast<double>(final) - m_at) / step));
+  if (static_cast<double>(final) <= m_at || count == 0) return;
+  const double end = m_at + static_cast<double>(count) * step;
+  m_timeline.Take(static_cast<Micros>(m_at), static_cast<Micros>(std::ceil(end)) + 1, m_tones);
+  // A silent speaker sends nothing: the page plays silence where no samples come.
+  if (m_tones.empty() && m_sound.AtRest()) {
+    m_at = end;
+    return;
+  }
+  const Micros start = static_cast<Micros>(std::llround(m_at));
+  m_samples.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    m_samples[i] = m_sound.Next(m_at, m_tones);
+    m_at += step;
+  }
+  page::PlaySamples(m_samples.data(), static_cast<int>(count), start);
+}
+
+}  // namespace zef

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "console/host.h"
+#include "host/live/speaker_sound.h"
+#include "host/live/tone_timeline.h"
+
+namespace zef {
+
+// The speaker through Web Audio: the window's band-limited square wave, rendered from the tone
+// timeline up to the machine time that is final (the program cannot queue a tone before it) and sent
+// to the page, which plays machine time t at a fixed lag behind the audio clock started with it.
+class WebSound {
+ public:
+  explicit WebSound(int sampleRate);
+
+  void Add(const ToneSegment& tone) { m_timeline.Add(tone); }
+  void Silence(Micros time) { m_timeline.Silence(time); }
+  // Renders and sends the samples up to machine time `final`.
+  void RenderTo(Micros final);
+  // Whether the speaker still sounds, or will, after what has been sent.
+  bool Sounding() const { return !m_sound.AtRest() || m_timeline.EndsAfter(static_cast<Micros>(m_at)); }
+
+ private:
+  ToneTimeline m_timeline;
+  SpeakerSound m_sound;
+  double m_at = 0.0;  // machine time of the next sample, in microseconds
+  std::vector<ToneSegment> m_tones;
+  std::vector<float> m_samples;
+};
+
+}  // namespace zef

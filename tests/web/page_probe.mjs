@@ -1,0 +1,97 @@
+// Reading the page as a player sees and hears it: the canvas's pixels and the samples sent to Web Audio.
+
+export const Sleep = (millis) => new Promise((resolve) => setTimeout(resolve, millis));
+
+export async function Wait(page, condition, what, timeoutMillis) {
+  try {
+    await page.waitForFunction(condition, { timeout: timeoutMillis, polling: 50 });
+  } catch {
+    throw new Error('timed out waiting for ' + what);
+  }
+}
+
+// The canvas as RGBA bytes.
+export async function Picture(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let i = 0; i < pixels.length; i += 8192) binary += String.fromCharCode(...pixels.subarray(i, i + 8192));
+    return { width: canvas.width, height: canvas.height, data: btoa(binary) };
+  });
+  const bytes = Buffer.from(data, 'base64');
+  return {
+    width, height, bytes,
+    count([r, g, b]) {
+      let n = 0;
+      for (let i = 0; i < bytes.length; i += 4) n += bytes[i] === r && bytes[i + 1] === g && bytes[i + 2] === b ? 1 : 0;
+      return n;
+    },
+  };
+}
+
+// The mean column (or with `rows`, the mean row) of the pixels in rows `top` to `bottom` that `match`
+// (r, g, b); null for none.
+export function Centroid(picture, match, top, bottom, rows = false) {
+  let sum = 0, n = 0;
+  for (let y = top; y < Math.min(bottom, picture.height); ++y) {
+    for (let x = 0; x < picture.width; ++x) {
+      const i = (y * picture.width + x) * 4;
+      if (match(picture.bytes[i], picture.bytes[i + 1], picture.bytes[i + 2])) { sum += rows ? y : x; ++n; }
+    }
+  }
+  return n === 0 ? null : sum / n;
+}
+
+// A finger on the element for `holdMillis`.
+export async function Tap(page, selector, holdMillis = 80) {
+  const box = await (await page.$(selector)).boundingBox();
+  await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+  await Sleep(holdMillis);
+  await page.touchscreen.touchEnd();
+}
+
+// The laser's falling tone: 800 Hz down to 700 Hz in steps of 20, half a clock tick each, one into the
+// next with no gap. Returns what it checked; throws at the first thing that is wrong.
+export function CheckLaser(chunks) {
+  if (!chunks || chunks.length === 0) throw new Error('no sound reached Web Audio');
+  const rate = chunks[0].rate;
+  // The chunks that follow one another without a break in machine time.
+  const samples = [];
+  let next = null;
+  let start = null;
+  for (const chunk of chunks) {
+    if (next !== null && Math.abs(chunk.at - next) > 1.5 / rate) break;
+    if (start === null) start = chunk.at;
+    samples.push(...chunk.samples);
+    next = chunk.at + chunk.samples.length / rate;
+  }
+  const first = samples.findIndex((s) => Math.abs(s) > 0.01);
+  if (first < 0) throw new Error('the laser is silent');
+  const toneSamples = 0.5 * 65536 / 1193182 * rate;
+  const checked = [];
+  for (let k = 0; k < 6; ++k) {
+    const from = Math.round(first + k * toneSamples), to = Math.round(first + (k + 1) * toneSamples);
+    if (to > samples.length) throw new Error(`the laser's sound breaks off in tone ${k + 1}`);
+    let crossings = 0, quiet = 0, longestQuiet = 0;
+    for (let i = from + 1; i < to; ++i) {
+      if ((samples[i] >= 0) !== (samples[i - 1] >= 0)) ++crossings;
+      quiet = Math.abs(samples[i]) < 0.02 ? quiet + 1 : 0;
+      longestQuiet = Math.max(longestQuiet, quiet);
+    }
+    const frequency = crossings / 2 / ((to - from) / rate);
+    const expected = 800 - 20 * k;
+    if (Math.abs(frequency - expected) > expected * 0.05) {
+      throw new Error(`laser tone ${k + 1} sounds at ${frequency.toFixed(0)} Hz, not ${expected}`);
+    }
+    if (longestQuiet > rate * 0.0005) throw new Error(`a gap of ${longestQuiet} samples in laser tone ${k + 1}`);
+    checked.push(`laser tone ${k + 1}: ${frequency.toFixed(0)} Hz for ${((to - from) / rate * 1000).toFixed(1)} ms, no gap`);
+  }
+  // After the sixth tone the speaker falls silent: no more edges at the laser's rate.
+  const after = samples.slice(Math.round(first + 6 * toneSamples + rate * 0.01), Math.round(first + 6 * toneSamples + rate * 0.04));
+  let edges = 0;
+  for (let i = 1; i < after.length; ++i) edges += (after[i] >= 0) !== (after[i - 1] >= 0) ? 1 : 0;
+  if (after.length > 0 && edges > 6) throw new Error(`the laser sounds on past six tones (${edges} edges)`);
+  checked.push('six tones, then silence');
+  return checked;
+}
