@@ -51,6 +51,9 @@ namespace {
 
 int RunWindowWithSignalsHeld(const CommandLine& line, const ProgramBody& program) {
   SDL_SetHint(SDL_HINT_APP_NAME, "ZEF Pilot");
+  // A Wayland desktop finds the window's launcher by its app id, the desktop entry's name; X11 by the
+  // class, the program's name (StartupWMClass).
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.example.zefpilot", 0);
   auto noWindow = [](const std::string& why) {
     std::cerr << "zefpilot: cannot open a window (" << why << "); to run without one, use --script FILE (see --help)\n";
     return 1;
