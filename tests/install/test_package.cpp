@@ -53,7 +53,7 @@ class Package : public ::testing::Test {
 };
 
 TEST_F(Package, LintianFindsNoErrorAndNoWarning) {
-  const Result r = Shell("lintian --pedantic --display-info --display-experimental --no-tag-display-limit " +
+  const Result r = Shell("lintian --pedantic --display-info --display-experimental --tag-display-limit 0 " +
                          Quoted(s_deb));
   std::stringstream lines(r.output);
   std::string line, serious;
