@@ -60,12 +60,14 @@ TEST_P(WebParity, TheTraceTheScreensAndTheSoundAreTheSame) {
 }
 
 // The acceptance runs: the menu and the instructions, a flight with a hit and a crash and the credits,
-// the same with the credits skipped, and held keys that repeat until the time limit.
+// the same with the credits skipped, held keys that repeat until the time limit, and a flight won at
+// 2000 points, its message and the credits.
 INSTANTIATE_TEST_SUITE_P(Scripts, WebParity,
                          ::testing::Values(Case{"menu", "scripts/screenshots/menu.zs", "60", 0},
                                            Case{"flight", "scripts/screenshots/flight.zs", "1200", 0},
                                            Case{"skip_credits", "tests/web/scripts/skip_credits.zs", "1200", 0},
-                                           Case{"held_keys", "tests/web/scripts/held_keys.zs", "40", 4}),
+                                           Case{"held_keys", "tests/web/scripts/held_keys.zs", "40", 4},
+                                           Case{"win", "tests/web/scripts/win.zs", "120", 0}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

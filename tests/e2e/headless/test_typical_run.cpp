@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "flight/main_loop.h"
 #include "support/headless_run.h"
@@ -65,12 +67,13 @@ std::vector<std::string> Modes(const Played& p) {
 }
 
 // The first ring of a laser explosion is rose, colour 38.
-bool ExplosionSeen(const Played& p) {
-  for (const TracedOp& op : p.trace) {
-    if (op.op == "DrawCircle" && op.args.at(3) == "38") return true;
-  }
-  return false;
+int Explosions(const Played& p) {
+  int n = 0;
+  for (const TracedOp& op : p.trace) n += op.op == "DrawCircle" && op.args.at(3) == "38" ? 1 : 0;
+  return n;
 }
+
+bool ExplosionSeen(const Played& p) { return Explosions(p) > 0; }
 
 bool CrashSeen(const Played& p) {
   for (const TracedOp& op : p.trace) {
@@ -162,6 +165,34 @@ TEST(TypicalRun, TheFortiethHitWinsAndTheWarlordPraisesThePilot) {
   EXPECT_EQ(Count(p, "PrintLine", "           Y O U   W O N!"), 36);
   EXPECT_TRUE(Printed(p, "PLAY IT AGAIN!"));
   EXPECT_TRUE(BlankTextScreen(p.screen));
+}
+
+// The acceptance script of a won flight, as the web build also plays it (tools/plan_win.py made it).
+TEST(TypicalRun, TheWinningScriptHitsFortyTimesAndTheWarlordPraisesThePilot) {
+  std::ifstream in(std::string(ZEF_SOURCE_DIR) + "/tests/web/scripts/win.zs");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string script = text.str();
+  ASSERT_FALSE(script.empty());
+
+  const Played whole = Play(script, 120LL * 1'000'000);
+  EXPECT_EQ(whole.status, 0);
+  EXPECT_EQ(Explosions(whole), 40);
+  EXPECT_FALSE(CrashSeen(whole));
+  EXPECT_EQ(Modes(whole),
+            (std::vector<std::string>{"Graphics320x200", "Graphics320x200", "Graphics640x480", "Graphics320x200"}));
+  EXPECT_TRUE(Printed(whole, " FROM LORD MORAX TELUN:"));
+  EXPECT_EQ(Count(whole, "PrintLine", "           Y O U   W O N!"), 36);
+  EXPECT_TRUE(Printed(whole, "PLAY IT AGAIN!"));
+  EXPECT_TRUE(BlankTextScreen(whole.screen));
+
+  // Without its last key the script ends where the message waits, the win line on the screen in light red.
+  const Played won = Play(script.substr(0, script.rfind("key ")), 120LL * 1'000'000);
+  EXPECT_EQ(won.status, 3);
+  ASSERT_EQ(won.screen.mode, ScreenMode::Graphics640x480);
+  EXPECT_EQ(TextAt(won.screen, 5, 10, 42), "MESSAGE TO Maverick FROM LORD MORAX TELUN:");
+  EXPECT_EQ(TextAt(won.screen, 12, 31, 14), "Y O U   W O N!");
+  EXPECT_EQ(testing::ColourAt(won.screen, 12, 31), 12);
 }
 
 }  // namespace
