@@ -129,7 +129,8 @@ Both:
   --version          show the version and exit
 
 In the window: F12 saves a screenshot, Ctrl+F11 and Ctrl+F12 make the PC slower and faster,
-Pause stops the program until the next key.
+Pause stops the program until the next key. A game controller's d-pad or left stick are the
+arrow keys, A is Space, Start is Enter, B is Esc.
 
 Script commands, one a line (# starts a comment):
   key NAME [xN]   press and release a key (a character, Enter, Esc, Space, Up, F1, Ctrl+C, Kp8, ...)

@@ -75,13 +75,18 @@ KeyAction KeyTranslator::MakePress(const std::string& name, const std::string& n
   return press;
 }
 
+bool KeyTranslator::EndsPause(bool modifierOnly, std::vector<KeyAction>& out) {
+  if (!m_paused || modifierOnly) return false;
+  m_paused = false;
+  out.push_back({KeyAction::Kind::Resume, {}, {}, 0, {}, false});
+  return true;
+}
+
 void KeyTranslator::Press(SDL_Scancode scancode, const std::string& name, const std::string& note,
                           bool modifierOnly, std::vector<KeyAction>& out) {
   KeyAction press = MakePress(name, note, modifierOnly);
-  if (m_paused && !modifierOnly) {
-    m_paused = false;
+  if (EndsPause(modifierOnly, out)) {
     if (scancode != SDL_SCANCODE_UNKNOWN) m_swallowed.insert(scancode);
-    out.push_back({KeyAction::Kind::Resume, {}, {}, 0, {}, false});
     return;
   }
   const Held held{press.name, press.key};
@@ -213,6 +218,18 @@ void KeyTranslator::ReleaseAll(std::vector<KeyAction>& out) {
   }
   m_held.clear();
   m_swallowed.clear();
+}
+
+void KeyTranslator::Relay(const KeyAction& action, std::vector<KeyAction>& out) {
+  if (action.kind == KeyAction::Kind::Release) {
+    if (m_relaysSwallowed.erase(action.key) == 0) out.push_back(action);
+    return;
+  }
+  if (EndsPause(action.modifierOnly, out)) {
+    m_relaysSwallowed.insert(action.key);
+    return;
+  }
+  out.push_back(action);
 }
 
 }  // namespace zef

@@ -37,6 +37,9 @@ class KeyTranslator {
   void Flush(std::vector<KeyAction>& out);
   // The window lost the keyboard: every key held down comes up.
   void ReleaseAll(std::vector<KeyAction>& out);
+  // A press or release of a PC key held by something other than the keyboard (a game controller): a
+  // press ends a pause as a key does, and that press and its release never reach the PC.
+  void Relay(const KeyAction& action, std::vector<KeyAction>& out);
 
   bool Paused() const { return m_paused; }
 
@@ -57,11 +60,14 @@ class KeyTranslator {
              std::vector<KeyAction>& out);
   void PressCharacter(SDL_Scancode scancode, char32_t c, std::vector<KeyAction>& out);
   KeyAction MakePress(const std::string& name, const std::string& note, bool modifierOnly) const;
+  // A press while paused ends the pause instead of reaching the PC (a modifier alone does not).
+  bool EndsPause(bool modifierOnly, std::vector<KeyAction>& out);
   void Host(SDL_Scancode scancode, KeyAction::Kind kind, std::vector<KeyAction>& out);
 
   Pending m_pending;
   std::map<SDL_Scancode, Held> m_held;   // keys down on the PC
   std::set<SDL_Scancode> m_swallowed;    // keys down that are not the PC's: host keys, the key ending a pause
+  std::set<std::uint16_t> m_relaysSwallowed;  // relayed keys down that ended a pause, by PC key
   bool m_paused = false;
 };
 

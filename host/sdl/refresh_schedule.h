@@ -28,6 +28,9 @@ class RefreshSchedule {
   // When to wake to show what is due at `due`: before the first refresh at or after it that has had
   // no picture yet.
   WallTime WakeFor(WallTime due) const;
+  // When the picture of the refresh after the one chosen at `now` is chosen: the moment to look again
+  // at what is read once a refresh, in the same wake-up as that picture.
+  WallTime NextChoice(WallTime now) const { return RefreshAt(now) + m_interval - m_lead; }
   // A picture went to `refresh`.
   void Present(WallTime refresh) { m_lastPresented = refresh; }
   // The present waited for the display until `at`: the refreshes fall at that phase.

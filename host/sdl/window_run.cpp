@@ -76,6 +76,11 @@ int WindowRun::Run(const ProgramBody& program) {
       std::cerr << "zefpilot: no sound (" << audio.Error() << "); playing silent\n";
     }
   }
+  if (Result<std::unique_ptr<GamePads>> pads = GamePads::Open()) {
+    m_pads = std::move(*pads);
+  } else {
+    std::cerr << "zefpilot: no game controllers (" << pads.Error() << "); playing with the keyboard alone\n";
+  }
 
   UpdateTitle();
   // With vsync a picture is chosen 2 ms before its refresh, time enough to draw it.
@@ -107,8 +112,14 @@ int WindowRun::Run(const ProgramBody& program) {
   for (;;) {
     SDL_Event event;
     std::vector<KeyAction> actions;
-    if (SDL_WaitEventTimeout(&event, TimeoutMillis()) != 0) {
-      Handle(event, actions);
+    const bool woken = SDL_WaitEventTimeout(&event, TimeoutMillis()) != 0;
+    if (woken) Handle(event, actions);
+    // SDL reads the game controllers only when asked; what they did comes as events, taken with the rest.
+    if (m_pads) {
+      m_pads->Update();
+      m_padsRead = SteadyClock::now();
+    }
+    if (woken || m_pads) {
       while (SDL_PollEvent(&event) != 0) Handle(event, actions);
     }
     m_keys.Flush(actions);
@@ -181,7 +192,13 @@ void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) 
       break;
     case SDL_KEYUP: m_keys.KeyUp(event.key.keysym.scancode, actions); break;
     case SDL_TEXTINPUT: m_keys.Text(event.text.text, actions); break;
-    default: break;
+    default:
+      if (m_pads) {
+        std::vector<KeyAction> pads;
+        m_pads->Handle(event, pads);
+        for (const KeyAction& action : pads) m_keys.Relay(action, actions);
+      }
+      break;
   }
 }
 
@@ -265,6 +282,15 @@ int WindowRun::TimeoutMillis() const {
   if (m_haveScreen) {
     const BlinkClock::Duration next = BlinkClock::NextChange(now - m_started, m_blinking);
     if (next != BlinkClock::Duration::zero()) consider(m_started + duration_cast<SteadyClock::duration>(next));
+  }
+  if (m_pads) {
+    // The controllers are read at every wake-up; besides, while one holds a key at each refresh, so
+    // that its release comes at once; one at rest every 100 ms, SDL keeping every press and release in
+    // between; and with none, SDL looks for one once a second.
+    const WallTime next = m_pads->HoldsAKey()
+                              ? m_refreshes->NextChoice(m_padsRead)
+                              : m_padsRead + (m_pads->AnyOpen() ? milliseconds(100) : milliseconds(1000));
+    if (!wake || next < *wake) wake = next;
   }
   return wake ? until(*wake) : -1;
 }

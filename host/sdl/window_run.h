@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "host/render/blink.h"
 #include "host/render/frame.h"
 #include "host/sdl/audio_out.h"
-#include "host/render/blink.h"
 #include "host/sdl/exchange.h"
+#include "host/sdl/game_pads.h"
 #include "host/sdl/key_translator.h"
 #include "host/sdl/program_thread.h"
 #include "host/sdl/recorder.h"
@@ -64,6 +65,8 @@ class WindowRun {
   std::unique_ptr<Recorder> m_recorder;
   std::unique_ptr<WindowHost> m_host;
   std::unique_ptr<AudioOut> m_audio;
+  std::unique_ptr<GamePads> m_pads;
+  WallTime m_padsRead{};  // when SDL last read the game controllers
   std::unique_ptr<ProgramThread> m_program;
 
   KeyTranslator m_keys;

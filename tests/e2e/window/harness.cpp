@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +133,33 @@ double Process::CpuSeconds() const {
     if (i == 15) system = std::stoll(field);
   }
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long Process::MainThreadSleeps() const {
+  std::istringstream status(ReadFile("/proc/" + std::to_string(m_pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+  }
+  return -1;
+}
+
+NamedPipe::NamedPipe(const std::filesystem::path& path) : m_path(path) {
+  mkfifo(path.c_str(), 0600);
+  // A line written after the reader has gone fails instead of ending the test.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+NamedPipe::~NamedPipe() {
+  if (m_fd >= 0) close(m_fd);
+}
+
+bool NamedPipe::Open(milliseconds timeout) {
+  return WaitFor([this] { return (m_fd = open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; }, timeout);
+}
+
+bool NamedPipe::Send(const std::string& line) {
+  const std::string text = line + "\n";
+  return m_fd >= 0 && write(m_fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
 VirtualDisplay::VirtualDisplay() {

@@ -37,11 +37,30 @@ class Process {
   std::string Stderr() const;
   // User and system time used so far, in seconds.
   double CpuSeconds() const;
+  // How often its main thread has gone to sleep so far.
+  long MainThreadSleeps() const;
 
  private:
   pid_t m_pid = -1;
   std::optional<int> m_status;
   std::filesystem::path m_workDir;
+};
+
+// A named pipe that the test writes lines into, for a program it runs to read.
+class NamedPipe {
+ public:
+  explicit NamedPipe(const std::filesystem::path& path);
+  ~NamedPipe();
+  NamedPipe(const NamedPipe&) = delete;
+  NamedPipe& operator=(const NamedPipe&) = delete;
+
+  // Waits up to `timeout` for the reader to open its end.
+  bool Open(milliseconds timeout);
+  bool Send(const std::string& line);
+
+ private:
+  std::filesystem::path m_path;
+  int m_fd = -1;
 };
 
 // An X server of its own for one test, with no window manager.

@@ -1,4 +1,5 @@
-// The real program in a real window, under a virtual X server, with real key events from xdotool.
+// The real program in a real window, under a virtual X server, with real key events from xdotool and
+// game controllers of SDL's own making.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -355,6 +356,88 @@ TEST_F(WindowTest, SdlsRenderersShowTheMenuAsTheCpuDoes) {
   }
 }
 
+std::vector<std::string> Lines(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Waits for a line of the recording that starts with `start`.
+bool WaitForLine(const std::filesystem::path& recording, const std::string& start) {
+  return WaitFor(
+      [&] {
+        for (const std::string& line : Lines(recording)) {
+          if (line.rfind(start, 0) == 0) return true;
+        }
+        return false;
+      },
+      seconds(5));
+}
+
+TEST_F(WindowTest, AGameControllerPlaysAsTheKeysItStandsFor) {
+  const std::filesystem::path recording = m_dir / "session.zs";
+  // The probe's virtual game controller takes its commands from here (pad_commands.h).
+  NamedPipe pad(m_dir / "pad-commands");
+  auto probe = Start({Probe(), "pad", "--record", recording.string()});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(pad.Open(seconds(10))) << probe->Stderr();
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  // The keys give the window the keyboard focus, without which SDL passes on no controller's press.
+  ASSERT_TRUE(m_display.Type(*m_window, {"2", "Return"}));
+  ASSERT_TRUE(WaitForPicture(InstructionsShown));
+
+  // A is Space, a key, which leaves the instructions. The window reads the controller once a refresh:
+  // each change waits for the program to have it.
+  ASSERT_TRUE(pad.Send("plug") && pad.Send("press a"));
+  ASSERT_TRUE(WaitForLine(recording, "down Space")) << probe->Stderr();
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  ASSERT_TRUE(pad.Send("release a"));
+  ASSERT_TRUE(WaitForLine(recording, "up Space"));
+  // The d-pad and the stick hold the arrows; a controller unplugged lets go of what it held.
+  ASSERT_TRUE(pad.Send("press dpleft"));
+  ASSERT_TRUE(WaitForLine(recording, "down Left"));
+  ASSERT_TRUE(pad.Send("release dpleft"));
+  ASSERT_TRUE(WaitForLine(recording, "up Left"));
+  ASSERT_TRUE(pad.Send("axis lefty -30000"));
+  ASSERT_TRUE(WaitForLine(recording, "down Up"));
+  ASSERT_TRUE(pad.Send("unplug"));
+  ASSERT_TRUE(WaitForLine(recording, "up Up"));
+  // Plugged in again, Start is Enter: the empty entry is 0, the farewell.
+  ASSERT_TRUE(pad.Send("plug") && pad.Send("press start"));
+  ASSERT_TRUE(WaitForTitle("ended")) << m_display.Title(*m_window);
+  ASSERT_TRUE(WaitForPicture([](const Picture& w) { return RowShows(w, 3, 10, 37, kRed); }));
+  // And B, a key after the end, closes the window.
+  ASSERT_TRUE(pad.Send("release start") && pad.Send("press b"));
+  ASSERT_EQ(probe->Wait(seconds(5)), 0) << probe->Stderr();
+
+  std::vector<std::string> keys;
+  std::string expected;
+  for (const std::string& line : Lines(recording)) {
+    if (line.rfind("down ", 0) == 0 || line.rfind("up ", 0) == 0) keys.push_back(line);
+    if (line.rfind("# screen ", 0) == 0) expected = line.substr(9);
+  }
+  const std::vector<std::string> pressed = {"down 2",
+                                            "up 2",
+                                            "down Enter",
+                                            "up Enter",
+                                            "down Space  # game controller",
+                                            "up Space",
+                                            "down Left  # game controller",
+                                            "up Left",
+                                            "down Up  # game controller",
+                                            "up Up",
+                                            "down Enter  # game controller"};
+  EXPECT_EQ(keys, pressed);
+  // Replayed as a script, the controller's keys are keys like any other.
+  Process replay({Binary(), "--script", recording.string(), "--out", (m_dir / "replay").string()}, {}, m_dir);
+  ASSERT_EQ(replay.Wait(seconds(30)), 0) << replay.Stderr();
+  std::ifstream json(m_dir / "replay" / "screen.json");
+  std::string replayed;
+  std::getline(json, replayed);
+  EXPECT_EQ(replayed, expected);
+}
+
 // Soon after the start, and after a silence long enough for the sound device to be closed.
 class LaserTonesTest : public WindowTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -386,27 +469,65 @@ TEST_P(LaserTonesTest, SoundAsSixEqualStepsWithNoGap) {
 INSTANTIATE_TEST_SUITE_P(WindowTest, LaserTonesTest, ::testing::Values("tones", "quiet-tones"),
                          [](const auto& info) { return std::string(info.param) == "tones" ? "AtOnce" : "AfterASilence"; });
 
-TEST_F(WindowTest, WaitingAtTheMenuUsesAlmostNoProcessor) {
-  auto zefpilot = Start({Binary()});
-  ASSERT_TRUE(m_window);
-  ASSERT_TRUE(WaitForPicture(MenuShown));
-  // Start-up is over once the program has gone a few tenths of a second without a tick of processor.
-  double last = zefpilot->CpuSeconds();
+// What `process` uses in 5 s of waiting, once start-up is over: once it has gone a few tenths of a
+// second without a tick of processor.
+struct Waiting {
+  double processorSeconds = 0;
+  double wakeUpsPerSecond = 0;  // of the window's thread
+};
+std::optional<Waiting> WhileWaiting(Process& process) {
+  double last = process.CpuSeconds();
   int quiet = 0;
-  ASSERT_TRUE(WaitFor(
+  const bool settled = WaitFor(
       [&] {
         std::this_thread::sleep_for(milliseconds(100));
-        const double now = zefpilot->CpuSeconds();
+        const double now = process.CpuSeconds();
         quiet = now == last ? quiet + 1 : 0;
         last = now;
         return quiet >= 3;
       },
-      seconds(10)));
-  const double before = zefpilot->CpuSeconds();
+      seconds(10));
+  if (!settled) return std::nullopt;
+  const double before = process.CpuSeconds();
+  const long sleeps = process.MainThreadSleeps();
   std::this_thread::sleep_for(seconds(5));
-  const double used = zefpilot->CpuSeconds() - before;
-  EXPECT_LT(used, 0.02 * 5) << used << " s of processor time in 5 s";
+  return Waiting{process.CpuSeconds() - before, static_cast<double>(process.MainThreadSleeps() - sleeps) / 5};
+}
+
+// The window's thread wakes for the cursor's blinks (twice each, 8.75 a second) and a game controller's
+// reads; SDL polling for events would wake it a thousand times a second.
+constexpr double kMostWakeUpsWaiting = 100;
+
+TEST_F(WindowTest, WaitingAtTheMenuUsesAlmostNoProcessor) {
+  auto zefpilot = Start({Binary()});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  const std::optional<Waiting> waiting = WhileWaiting(*zefpilot);
+  ASSERT_TRUE(waiting) << "start-up never settled";
+  EXPECT_LT(waiting->processorSeconds, 0.02 * 5) << waiting->processorSeconds << " s of processor time in 5 s";
+  EXPECT_LT(waiting->wakeUpsPerSecond, kMostWakeUpsWaiting);
   EXPECT_TRUE(zefpilot->Running());
+}
+
+TEST_F(WindowTest, WaitingAtTheMenuWithAGameControllerUsesAlmostNoProcessor) {
+  const std::filesystem::path recording = m_dir / "session.zs";
+  // The probe's virtual game controller takes its commands from here (pad_commands.h).
+  NamedPipe pad(m_dir / "pad-commands");
+  auto probe = Start({Probe(), "pad", "--record", recording.string()});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(pad.Open(seconds(10))) << probe->Stderr();
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  // A press and release of A (a space at the invisible entry) once the controller is read.
+  ASSERT_TRUE(m_display.Type(*m_window, {"shift"}));
+  ASSERT_TRUE(pad.Send("plug") && pad.Send("press a"));
+  ASSERT_TRUE(WaitForLine(recording, "down Space")) << probe->Stderr();
+  ASSERT_TRUE(pad.Send("release a"));
+  ASSERT_TRUE(WaitForLine(recording, "up Space")) << probe->Stderr();
+  const std::optional<Waiting> waiting = WhileWaiting(*probe);
+  ASSERT_TRUE(waiting) << "start-up never settled";
+  EXPECT_LT(waiting->processorSeconds, 0.02 * 5) << waiting->processorSeconds << " s of processor time in 5 s";
+  EXPECT_LT(waiting->wakeUpsPerSecond, kMostWakeUpsWaiting);
+  EXPECT_TRUE(probe->Running());
 }
 
 TEST_F(WindowTest, WithNoDisplayItSaysSoAndEndsWithStatusOne) {

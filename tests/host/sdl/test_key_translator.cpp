@@ -212,6 +212,33 @@ TEST(KeyTranslator, PauseHoldsThePcUntilTheNextKeyWhichIsSwallowed) {
   EXPECT_EQ(out[3].kind, Kind::Resume);
 }
 
+// Keys from a game controller: as they come, but a press while paused ends the pause as a key does.
+TEST(KeyTranslator, ARelayedKeyReachesThePcAndEndsAPauseAsAKeyDoes) {
+  const KeyAction press{
+      Kind::Press, "Left", "game controller", KeyStrokeByName("Left")->key, KeyStrokeByName("Left")->bytes, false};
+  const KeyAction release{Kind::Release, "Left", {}, press.key, {}, false};
+  Keyboard k;
+  k.keys.Relay(press, k.out);
+  k.keys.Relay(release, k.out);
+  ASSERT_EQ(k.out.size(), 2U);
+  EXPECT_EQ(k.out[0].kind, Kind::Press);
+  EXPECT_EQ(k.out[0].name, "Left");
+  EXPECT_EQ(k.out[0].bytes, press.bytes);
+  EXPECT_EQ(k.out[1].kind, Kind::Release);
+  EXPECT_EQ(k.out[1].key, press.key);
+
+  k.out.clear();
+  k.Down(SDL_SCANCODE_PAUSE).Up(SDL_SCANCODE_PAUSE);
+  k.keys.Relay(press, k.out);
+  EXPECT_FALSE(k.keys.Paused());
+  k.keys.Relay(release, k.out);
+  k.keys.Relay(press, k.out);
+  ASSERT_EQ(k.out.size(), 3U) << "the press that ended the pause and its release were passed on";
+  EXPECT_EQ(k.out[0].kind, Kind::Pause);
+  EXPECT_EQ(k.out[1].kind, Kind::Resume);
+  EXPECT_EQ(k.out[2].kind, Kind::Press);
+}
+
 TEST(KeyTranslator, LosingTheKeyboardLetsEveryKeyUp) {
   Keyboard k;
   k.Down(SDL_SCANCODE_UP).Down(SDL_SCANCODE_SPACE).Text(" ");

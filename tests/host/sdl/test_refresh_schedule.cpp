@@ -34,5 +34,17 @@ TEST(RefreshSchedule, WithALeadThePictureIsChosenBeforeItsRefreshAndTheRefreshes
   EXPECT_EQ(schedule.WakeFor(kStart + kRefresh), kStart + 2 * kRefresh + milliseconds(1) - milliseconds(2));
 }
 
+TEST(RefreshSchedule, TheNextChoiceIsAtTheFollowingRefreshLessTheLead) {
+  for (const milliseconds lead : {milliseconds(0), milliseconds(2)}) {
+    const RefreshSchedule schedule(kStart, kRefresh, lead);
+    // From the moment a refresh's picture is chosen to just before the next one's.
+    for (const WallTime now : {kStart + kRefresh - lead, kStart + kRefresh + milliseconds(7),
+                               kStart + 2 * kRefresh - lead - microseconds(1)}) {
+      EXPECT_EQ(schedule.NextChoice(now), kStart + 2 * kRefresh - lead) << lead.count();
+      EXPECT_GT(schedule.NextChoice(now), now);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zef

@@ -1,5 +1,7 @@
 // Small programs on the real window host, for the tests that need something the game does not do on
-// its own or not at a known moment: `zef_window_probe tones|quiet-tones|draw|hang [zefpilot options]`.
+// its own or not at a known moment: `zef_window_probe tones|quiet-tones|draw|hang|pad [zefpilot options]`.
+// `pad` is the game itself with a virtual game controller played from the named pipe pad-commands in
+// the current folder (see pad_commands.h).
 #include <iostream>
 #include <chrono>
 #include <string>
@@ -9,6 +11,8 @@
 #include "app/command_line.h"
 #include "app/run_window.h"
 #include "console/console.h"
+#include "frontend/program.h"
+#include "pad_commands.h"
 
 namespace {
 
@@ -40,7 +44,7 @@ void Hang(zef::Console&) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: zef_window_probe tones|quiet-tones|draw|hang [zefpilot options]\n";
+    std::cerr << "usage: zef_window_probe tones|quiet-tones|draw|hang|pad [zefpilot options]\n";
     return 2;
   }
   const std::string mode = argv[1];
@@ -53,6 +57,10 @@ int main(int argc, char** argv) {
   if (mode == "quiet-tones") return zef::RunWindow(*line, [](zef::Console& console) { PlayLaserTones(console, 3); });
   if (mode == "draw") return zef::RunWindow(*line, DrawForever);
   if (mode == "hang") return zef::RunWindow(*line, Hang);
+  if (mode == "pad") {
+    zef::testing::StartPadCommands("pad-commands");
+    return zef::RunWindow(*line, zef::RunProgram);
+  }
   std::cerr << "zef_window_probe: no such probe: " << mode << "\n";
   return 2;
 }
