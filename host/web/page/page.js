@@ -254,18 +254,22 @@
     context.fillText('Press a key or click to start', canvas.width / 2, canvas.height / 2);
   }
 
+  // What the program has handed over since the last display refresh, drawn at the next one.
   let image = null;
-  let pendingBorder = null;
-  let shownBorder = null;
-  let dirty = null;  // the rows to draw at the next refresh
+  let dirty = null;   // the rows that changed
+  let border = null;  // the overscan's new colour
+  let drawing = false;
   function draw() {
-    if (pendingBorder === null) return;
-    context.putImageData(image, 0, 0, 0, dirty.first, image.width, dirty.end - dirty.first);
+    drawing = false;
+    if (dirty) context.putImageData(image, 0, 0, 0, dirty.first, image.width, dirty.end - dirty.first);
+    if (border !== null) monitor.style.background = '#' + border.toString(16).padStart(6, '0');
     dirty = null;
-    // The overscan is repainted only when its colour changes.
-    if (pendingBorder !== shownBorder) monitor.style.background = '#' + pendingBorder.toString(16).padStart(6, '0');
-    shownBorder = pendingBorder;
-    pendingBorder = null;
+    border = null;
+  }
+  function drawAtRefresh() {
+    if (drawing) return;
+    drawing = true;
+    requestAnimationFrame(draw);
   }
   const page = {
     pad,
@@ -290,26 +294,23 @@
       state = 'ended';
       typing.blur();
     },
-    present(rgba, width, height, firstRow, endRow, border) {
-      if (canvas.width !== width || canvas.height !== height) {
+    present(rows, width, height, firstRow, endRow) {
+      if (!image || image.width !== width || image.height !== height) {
         canvas.width = width;
         canvas.height = height;
         picture = { width, height };
-        image = null;
+        image = context.createImageData(width, height);
         layOut();
       }
-      if (!image) {
-        image = context.createImageData(width, height);
-        firstRow = 0;
-        endRow = height;
-      }
-      image.data.set(rgba.subarray(firstRow * width * 4, endRow * width * 4), firstRow * width * 4);
+      image.data.set(rows, firstRow * width * 4);
       dirty = dirty ? { first: Math.min(dirty.first, firstRow), end: Math.max(dirty.end, endRow) }
                     : { first: firstRow, end: endRow };
-      if (pendingBorder === null) requestAnimationFrame(draw);
-      pendingBorder = border;
+      drawAtRefresh();
     },
-    presentPending: () => pendingBorder !== null && !document.hidden,
+    showBorder(colour) {
+      border = colour;
+      drawAtRefresh();
+    },
     sleep(millis) {
       return new Promise((resolve) => {
         const done = () => {
