@@ -6,9 +6,10 @@
 
 namespace zef {
 
-void RenderScreen(const Screen& screen, const RenderOptions& options, RgbImage& image) {
+RgbImage RenderScreen(const Screen& screen, const RenderOptions& options) {
   ScreenPainter painter;
   painter.Paint(screen, options);
+  RgbImage image;
   image.width = painter.Width();
   image.height = painter.Height();
   const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
@@ -19,11 +20,6 @@ void RenderScreen(const Screen& screen, const RenderOptions& options, RgbImage& 
     image.rgb[i * 3 + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
     image.rgb[i * 3 + 2] = static_cast<std::uint8_t>(pixels[i]);
   }
-}
-
-RgbImage RenderScreen(const Screen& screen, const RenderOptions& options) {
-  RgbImage image;
-  RenderScreen(screen, options, image);
   return image;
 }
 

@@ -29,7 +29,5 @@ struct RenderOptions {
 /// The picture the monitor shows for `screen` at its own resolution: 720 x 400 in the text mode
 /// (80 x 25 cells of the 9 x 16 font), the mode's pixels in a graphics mode. No border, no scaling.
 RgbImage RenderScreen(const Screen& screen, const RenderOptions& options);
-/// The same into `image`, reusing its storage.
-void RenderScreen(const Screen& screen, const RenderOptions& options, RgbImage& image);
 
 }  // namespace zef

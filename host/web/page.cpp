@@ -23,11 +23,10 @@ EM_JS(double, JsLocalTimeOfDay, (), {
   const d = new Date();
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1e6 + d.getMilliseconds() * 1e3;
 });
-EM_JS(void, JsPresent, (const std::uint8_t* rgba, int width, int height, int firstRow, int endRow,
-                        std::uint32_t border), {
-  ZefPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, firstRow, endRow, border);
+EM_JS(void, JsPresent, (const std::uint8_t* rows, int width, int height, int firstRow, int endRow), {
+  ZefPage.present(HEAPU8.subarray(rows, rows + width * (endRow - firstRow) * 4), width, height, firstRow, endRow);
 });
-EM_JS(int, JsPresentPending, (), { return ZefPage.presentPending() ? 1 : 0; });
+EM_JS(void, JsShowBorder, (std::uint32_t colour), { ZefPage.showBorder(colour); });
 EM_ASYNC_JS(void, JsSleep, (int millis), { await ZefPage.sleep(millis); });
 EM_JS(int, JsHidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, JsWaitingForKeys, (int waiting), { ZefPage.waitingForKeys(waiting !== 0); });
@@ -56,10 +55,10 @@ void ProgramBegan() { JsProgramBegan(); }
 void ProgramEnded() { JsProgramEnded(); }
 Micros LocalTimeOfDay() { return static_cast<Micros>(JsLocalTimeOfDay()); }
 
-void Present(const std::uint8_t* rgba, int width, int height, int firstRow, int endRow, std::uint32_t border) {
-  JsPresent(rgba, width, height, firstRow, endRow, border);
+void Present(const std::uint8_t* rows, int width, int height, int firstRow, int endRow) {
+  JsPresent(rows, width, height, firstRow, endRow);
 }
-bool PresentPending() { return JsPresentPending() != 0; }
+void ShowBorder(std::uint32_t colour) { JsShowBorder(colour); }
 bool Hidden() { return JsHidden() != 0; }
 void WaitingForKeys(bool waiting) { JsWaitingForKeys(waiting ? 1 : 0); }
 

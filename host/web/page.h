@@ -36,11 +36,11 @@ void ProgramEnded();
 // The local time of day, in microseconds since midnight.
 Micros LocalTimeOfDay();
 
-// Hands the canvas `width` x `height` RGBA pixels, of which rows `firstRow` up to `endRow` differ from
-// what it shows, with the overscan in `border` (0xRRGGBB), to be drawn at the next display refresh.
-void Present(const std::uint8_t* rgba, int width, int height, int firstRow, int endRow, std::uint32_t border);
-// Whether the last picture handed over still waits for its display refresh.
-bool PresentPending();
+// Hands the canvas, of `width` x `height` pixels, its rows `firstRow` up to `endRow` in RGBA bytes, to
+// be drawn at the next display refresh. A canvas of a new size is handed all its rows.
+void Present(const std::uint8_t* rows, int width, int height, int firstRow, int endRow);
+// The overscan's new colour (0xRRGGBB), to be shown at the next display refresh.
+void ShowBorder(std::uint32_t colour);
 // Whether the tab is hidden.
 bool Hidden();
 // The program waits for keys with no time limit (the line editor, an untimed key wait): a touch device

@@ -32,18 +32,18 @@ void WebHost::TakeKeys() {
 }
 
 void WebHost::Turn(Micros final, int millis) {
+  // The program stands still while the browser has the thread: the next display refresh shows the screen
+  // as it is now, with the blinks' phases of now.
+  m_picture.Refresh(SteadyClock::now() - m_start);
   page::Sleep(millis);
   m_lastTurn = SteadyClock::now();
   m_sound.RenderTo(final);
-  // At most one picture a display refresh: while the last one waits for its refresh, this one waits too.
-  if (!page::PresentPending()) m_picture.Refresh(m_lastTurn - m_start);
   TakeKeys();
 }
 
 int WebHost::WaitingTurn(Micros due, Micros deadline) const {
   int millis = deadline == kForever ? kLongestWaitMillis : std::min(kLongestWaitMillis, Millis(deadline - due));
   if (m_sound.Sounding()) millis = std::min(millis, kSoundTurnMillis);
-  if (m_picture.Changed()) millis = std::min(millis, kSoundTurnMillis);
   const auto sinceStart = SteadyClock::now() - m_start;
   if (const auto blink = m_picture.NextBlink(sinceStart); blink.count() > 0) {
     millis = std::min(millis, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(blink - sinceStart).count()) + 1);

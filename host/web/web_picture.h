@@ -1,44 +1,36 @@
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "console/screen.h"
 #include "host/render/frame.h"
+#include "host/render/screen_painter.h"
 
 namespace zef {
 
-// The canvas: at each display refresh it shows the latest screen the program has published, drawn only
-// when that screen or a blink phase has changed. The picture is the window's: host/render's RenderScreen
-// with the VGA's blink rates; the page scales it and puts the border around it.
+// The canvas: the window's picture (host/render's ScreenPainter with the VGA's blinks), of which the
+// page is handed only the rows that changed and the border when its colour changes, to be drawn at the
+// next display refresh.
 class WebPicture {
  public:
   // The console's screen, which stays current; it changed.
-  void Published(const Screen& screen);
-  // A display refresh at `sinceStart` after the monitor came on: draws the canvas if anything changed.
+  void Published(const Screen& screen) {
+    m_screen = &screen;
+    m_changed = true;
+  }
+  // The screen as it stands at `sinceStart` after the monitor came on: whatever changed goes to the page.
   void Refresh(std::chrono::nanoseconds sinceStart);
-  // Whether a screen is waiting to be drawn.
-  bool Changed() const { return m_changed; }
   // The next moment after `sinceStart` at which something on the screen blinks; zero when nothing does.
   std::chrono::nanoseconds NextBlink(std::chrono::nanoseconds sinceStart) const;
 
  private:
-  // The canvas pixels of the current screen in one combination of the blink phases, rendered once.
-  struct Picture {
-    bool rendered = false;
-    std::vector<std::uint8_t> rgba;
-  };
-  Picture& PictureFor(const RenderOptions& phases);
-
   const Screen* m_screen = nullptr;
   bool m_changed = false;
   RenderOptions m_phases;
-  RgbImage m_image;
-  std::array<Picture, 4> m_pictures;  // by cursor lit and characters shown: a blink redraws nothing
-  std::vector<std::uint8_t> m_shown;  // what the canvas holds, to draw only the rows that differ
-  int m_shownWidth = 0;
+  ScreenPainter m_painter;
+  std::vector<std::uint8_t> m_rows;  // the changed rows in the canvas's red, green, blue and alpha bytes
 };
 
 }  // namespace zef

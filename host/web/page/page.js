@@ -5,8 +5,10 @@
 (function () {
   const monitor = document.getElementById('monitor');
   const canvas = document.getElementById('screen');
-  // A canvas in main memory: it is only ever written whole pixels, never drawn on by the GPU.
-  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+  // A canvas in main memory: it is only ever written whole pixels, never drawn on by the GPU. It is
+  // desynchronized from the page's frames: what is drawn on it goes to the display as it is, without a
+  // frame of the whole page, so that a blink of the cursor costs little more than its own pixels.
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true, desynchronized: true });
   const touch = document.getElementById('touch');
   const typing = document.getElementById('typing');
   const muteButton = document.getElementById('mute');
@@ -254,18 +256,31 @@
     context.fillText('Press a key or click to start', canvas.width / 2, canvas.height / 2);
   }
 
+  // What the program has handed over and the display does not show yet. It is drawn at once, unless the
+  // last drawing is less than a display frame (at 60 Hz) old or the tab is hidden, and then at the next
+  // display frame: the canvas is drawn at most once a frame, and a blink costs no frame of the page.
+  const kFrameMillis = 1000 / 60;
   let image = null;
-  let pendingBorder = null;
-  let shownBorder = null;
-  let dirty = null;  // the rows to draw at the next refresh
+  let dirty = null;   // the rows that changed
+  let border = null;  // the overscan's new colour
+  let drawing = false;  // waiting for the next display frame
+  let drawnAt = -Infinity;
   function draw() {
-    if (pendingBorder === null) return;
-    context.putImageData(image, 0, 0, 0, dirty.first, image.width, dirty.end - dirty.first);
+    drawing = false;
+    drawnAt = performance.now();
+    if (dirty) context.putImageData(image, 0, 0, 0, dirty.first, image.width, dirty.end - dirty.first);
+    if (border !== null) monitor.style.background = '#' + border.toString(16).padStart(6, '0');
     dirty = null;
-    // The overscan is repainted only when its colour changes.
-    if (pendingBorder !== shownBorder) monitor.style.background = '#' + pendingBorder.toString(16).padStart(6, '0');
-    shownBorder = pendingBorder;
-    pendingBorder = null;
+    border = null;
+  }
+  function drawSoon() {
+    if (drawing) return;
+    if (!document.hidden && performance.now() - drawnAt >= kFrameMillis) {
+      draw();
+      return;
+    }
+    drawing = true;
+    requestAnimationFrame(draw);
   }
   const page = {
     pad,
@@ -290,26 +305,23 @@
       state = 'ended';
       typing.blur();
     },
-    present(rgba, width, height, firstRow, endRow, border) {
-      if (canvas.width !== width || canvas.height !== height) {
+    present(rows, width, height, firstRow, endRow) {
+      if (!image || image.width !== width || image.height !== height) {
         canvas.width = width;
         canvas.height = height;
         picture = { width, height };
-        image = null;
+        image = context.createImageData(width, height);
         layOut();
       }
-      if (!image) {
-        image = context.createImageData(width, height);
-        firstRow = 0;
-        endRow = height;
-      }
-      image.data.set(rgba.subarray(firstRow * width * 4, endRow * width * 4), firstRow * width * 4);
+      image.data.set(rows, firstRow * width * 4);
       dirty = dirty ? { first: Math.min(dirty.first, firstRow), end: Math.max(dirty.end, endRow) }
                     : { first: firstRow, end: endRow };
-      if (pendingBorder === null) requestAnimationFrame(draw);
-      pendingBorder = border;
+      drawSoon();
     },
-    presentPending: () => pendingBorder !== null && !document.hidden,
+    showBorder(colour) {
+      border = colour;
+      drawSoon();
+    },
     sleep(millis) {
       return new Promise((resolve) => {
         const done = () => {
