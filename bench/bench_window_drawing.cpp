@@ -79,7 +79,13 @@ void Frames(benchmark::State& state, Drawing drawing, bool everyCell, double bud
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Args({984, 744})->Args({1312, 992})->Args({1920, 1080})->Args({2560, 1440})->Args({3840, 2160});
+  // The default window, four times, full HD, six times (1968 x 1488), 2560 x 1440 and 4K.
+  b->Args({984, 744})
+      ->Args({1312, 992})
+      ->Args({1920, 1080})
+      ->Args({1968, 1488})
+      ->Args({2560, 1440})
+      ->Args({3840, 2160});
   b->Unit(benchmark::kMillisecond);
 }
 

@@ -57,7 +57,7 @@ Decimal ShortestDigits(float value) {
 std::string Shortest(float value, const Decimal& d) {
   const int count = static_cast<int>(d.digits.size());
   std::string scientific = d.digits.substr(0, 1);
-  if (count > 1) scientific += "." + d.digits.substr(1);
+  if (count > 1) scientific.append(".").append(d.digits, 1);
   char power[16];
   std::snprintf(power, sizeof power, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
   scientific += power;

@@ -41,6 +41,11 @@ void PictureScaler::Axis::Prepare(int sourceLength, int length, int prescale, bo
 void PictureScaler::Prepare(const PictureLayout& layout, int sourceWidth, int sourceHeight) {
   m_x.Prepare(sourceWidth, layout.picture.w, layout.prescaleX, layout.smooth);
   m_y.Prepare(sourceHeight, layout.picture.h, layout.prescaleY, layout.smooth);
+  m_xByteWeights.resize(m_x.weight.size() * 4);
+  for (std::size_t x = 0; x < m_x.weight.size(); ++x) {
+    std::fill_n(m_xByteWeights.begin() + static_cast<std::ptrdiff_t>(4 * x), 4,
+                static_cast<std::uint8_t>(m_x.weight[x]));
+  }
 }
 
 Rect PictureScaler::Covered(int x0, int y0, int x1, int y1) const {
@@ -64,37 +69,51 @@ Rect PictureScaler::Covered(int x0, int y0, int x1, int y1) const {
 
 namespace {
 
-// (a x (256 - w) + b x w) / 256 in each of the three channels at once: red and blue in one multiply,
-// green in another, each with room above it for the product.
-inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-  const std::uint32_t v = 256 - w;
-  const std::uint32_t redBlue = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
-  const std::uint32_t green = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w + 0x008000u) >> 8) & 0x00FF00u;
-  return redBlue | green;
+// Rows are blended a byte at a time: red, green and blue each blend on their own, and the top byte of a
+// 0x00RRGGBB pixel stays 0. Blocks of a fixed size are what the compiler makes vector code of at -O2.
+constexpr int kBlockBytes = 32;
+
+// (x x (256 - u) + y x u + 128) / 256 in 16-bit arithmetic: (255 x 256 + 128) still fits.
+inline std::uint8_t Mix(std::uint8_t x, std::uint8_t y, std::uint16_t u) {
+  return static_cast<std::uint8_t>(static_cast<std::uint16_t>(x * (256 - u) + y * u + 128) >> 8);
 }
 
-// The same for a whole row with one weight, a byte at a time in 16-bit arithmetic: (255 x 256 + 128)
-// still fits, and the compiler makes vector code of it with the baseline instruction set.
-void BlendRow(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w, std::uint32_t* out, int count) {
-  const auto* x = reinterpret_cast<const std::uint8_t*>(a);
-  const auto* y = reinterpret_cast<const std::uint8_t*>(b);
-  auto* z = reinterpret_cast<std::uint8_t*>(out);
-  const auto v = static_cast<std::uint16_t>(256 - w), u = static_cast<std::uint16_t>(w);
-  const int bytes = count * 4;
-  for (int i = 0; i < bytes; ++i) {
-    z[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(x[i] * v + y[i] * u + 128) >> 8);
+// Two rows blended with one weight for all their pixels.
+void BlendRows(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, std::uint16_t u,
+               std::uint8_t* __restrict out, int bytes) {
+  int i = 0;
+  for (; i + kBlockBytes <= bytes; i += kBlockBytes) {
+    for (int k = 0; k < kBlockBytes; ++k) out[i + k] = Mix(a[i + k], b[i + k], u);
   }
+  for (; i < bytes; ++i) out[i] = Mix(a[i], b[i], u);
 }
+
+// Two rows blended with a weight for each byte.
+void BlendEach(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, const std::uint8_t* __restrict u,
+               std::uint8_t* __restrict out, int bytes) {
+  int i = 0;
+  for (; i + kBlockBytes <= bytes; i += kBlockBytes) {
+    for (int k = 0; k < kBlockBytes; ++k) out[i + k] = Mix(a[i + k], b[i + k], u[i + k]);
+  }
+  for (; i < bytes; ++i) out[i] = Mix(a[i], b[i], u[i]);
+}
+
+const std::uint8_t* Bytes(const std::uint32_t* pixels) { return reinterpret_cast<const std::uint8_t*>(pixels); }
+std::uint8_t* Bytes(std::uint32_t* pixels) { return reinterpret_cast<std::uint8_t*>(pixels); }
 
 }  // namespace
 
-void PictureScaler::Across(const std::uint32_t* row, int x0, int x1, std::uint32_t* out) const {
+void PictureScaler::Across(const std::uint32_t* row, int x0, int x1, std::uint32_t* out) {
   const int* first = m_x.first.data();
   const int* second = m_x.second.data();
-  const int* weight = m_x.weight.data();
+  std::uint32_t* left = m_left.data();
+  std::uint32_t* right = m_right.data();
   for (int x = x0; x < x1; ++x) {
-    out[x] = Blend(row[first[x]], row[second[x]], static_cast<std::uint32_t>(weight[x]));
+    left[x] = row[first[x]];
+    right[x] = row[second[x]];
   }
+  BlendEach(Bytes(left + x0), Bytes(right + x0), m_xByteWeights.data() + 4 * static_cast<std::ptrdiff_t>(x0),
+            Bytes(out + x0), 4 * (x1 - x0));
 }
 
 void PictureScaler::Draw(const std::uint32_t* source, int sourceWidth, const Rect& area, std::uint8_t* pixels,
@@ -103,8 +122,9 @@ void PictureScaler::Draw(const std::uint32_t* source, int sourceWidth, const Rec
   const int x0 = std::max(0, area.x), x1 = std::min(area.x + area.w, width);
   const int yEnd = std::min(area.y + area.h, static_cast<int>(m_y.first.size()));
   if (x0 >= x1) return;
-  m_upper.resize(static_cast<std::size_t>(width));
-  m_lower.resize(static_cast<std::size_t>(width));
+  for (std::vector<std::uint32_t>* row : {&m_upper, &m_lower, &m_left, &m_right}) {
+    row->resize(static_cast<std::size_t>(width));
+  }
   m_upperRow = m_lowerRow = -1;
   const bool plain = format.redShift == 16 && format.greenShift == 8 && format.blueShift == 0;
   auto across = [&](int row, std::vector<std::uint32_t>& into, int& held) {
@@ -115,7 +135,7 @@ void PictureScaler::Draw(const std::uint32_t* source, int sourceWidth, const Rec
   for (int y = std::max(0, area.y); y < yEnd; ++y) {
     const auto yi = static_cast<std::size_t>(y);
     const int a = m_y.first[yi], b = m_y.second[yi];
-    const auto wy = static_cast<std::uint32_t>(m_y.weight[yi]);
+    const auto wy = static_cast<std::uint16_t>(m_y.weight[yi]);
     // The lower row of one window row is often the upper row of the next.
     if (m_lowerRow == a) {
       std::swap(m_upper, m_lower);
@@ -128,7 +148,7 @@ void PictureScaler::Draw(const std::uint32_t* source, int sourceWidth, const Rec
       std::copy(upper + x0, upper + x1, out + x0);
     } else {
       across(b, m_lower, m_lowerRow);
-      BlendRow(upper + x0, m_lower.data() + x0, wy, out + x0, x1 - x0);
+      BlendRows(Bytes(upper + x0), Bytes(m_lower.data() + x0), wy, Bytes(out + x0), 4 * (x1 - x0));
     }
     if (plain) continue;
     for (int x = x0; x < x1; ++x) {

@@ -42,9 +42,13 @@ class PictureScaler {
   };
 
   // Source row `row`, columns of window pixels `x0`..`x1`-1, enlarged across into `out`.
-  void Across(const std::uint32_t* row, int x0, int x1, std::uint32_t* out) const;
+  void Across(const std::uint32_t* row, int x0, int x1, std::uint32_t* out);
 
   Axis m_x, m_y;
+  // The second source pixel's share across, once for each byte of a window pixel.
+  std::vector<std::uint8_t> m_xByteWeights;
+  // The two source pixels of each window pixel along a row, picked out before they are blended.
+  std::vector<std::uint32_t> m_left, m_right;
   // Two source rows enlarged across, and which rows they are.
   std::vector<std::uint32_t> m_upper, m_lower;
   int m_upperRow = -1, m_lowerRow = -1;

@@ -10,9 +10,10 @@ WindowHost::WindowHost(Exchange& exchange, ToneTimeline& timeline, SoundHorizon&
 
 void WindowHost::ShowScreen(const Screen& screen) {
   m_staged = screen;  // reuses the spare's storage
-  // Due when the machine's time reaches the moment the host last saw, which is at most the pacing's
-  // interval before the change; a machine that has run ahead is seen on time, not early.
-  m_exchange.PublishScreen(m_staged, m_pacer.WallAt(m_seen));
+  // Due when the wall clock reaches the machine's moment of the change, as a monitor would show it: a
+  // machine that has run ahead is seen on time, not early. A screen that gives no time is due at the
+  // moment the host last saw.
+  m_exchange.PublishScreen(m_staged, m_pacer.WallAt(std::max(m_seen, screen.time)));
 }
 
 void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event) {

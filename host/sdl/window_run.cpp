@@ -169,7 +169,7 @@ void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) 
     return;
   }
   if (event.type == m_wakeEvent) {
-    // Acknowledged only when the screen is taken: until then a busy program wakes the window no more.
+    // Acknowledged only once no screen waits: until then a busy program wakes the window no more.
     m_screenPending = true;
     return;
   }
@@ -300,14 +300,19 @@ void WindowRun::PresentIfDue() {
   const WallTime refresh = m_refreshes->RefreshAt(now);
   if (m_refreshes->Presented(refresh)) return;
   if (m_screenPending) {
-    // Acknowledged before the screen is taken, so that whatever comes after wakes the window again.
-    m_exchange.Acknowledge();
     if (m_exchange.TakeScreen(m_front, refresh)) {
       m_blinking = WhatBlinks(m_front);
       m_haveScreen = true;
       m_redraw = true;
     }
+    // While a screen waits for a later refresh the window looks again by then, and whatever the program
+    // publishes meanwhile is due no earlier: it need not wake the window. Once none waits, the next one
+    // must; one published just before the acknowledgement is seen by the look after it.
     m_screenPending = m_exchange.NextDue().has_value();
+    if (!m_screenPending) {
+      m_exchange.Acknowledge();
+      m_screenPending = m_exchange.NextDue().has_value();
+    }
   }
   if (!m_haveScreen) return;
   const RenderOptions phases = BlinkClock::PhasesAt(refresh - m_started);
