@@ -3,7 +3,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ipc.h>
 #include <sys/prctl.h>
@@ -23,44 +22,12 @@ namespace {
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
-// The number of the display Xvfb took, which it writes to `fd` once it accepts clients.
-std::string ReadDisplayNumber(int fd) {
-  std::string number;
-  const auto end = Clock::now() + std::chrono::seconds(20);
-  while (Clock::now() < end) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char c = 0;
-    if (read(fd, &c, 1) != 1 || c == '\n') break;
-    number += c;
-  }
-  return number;
-}
-
 }  // namespace
 
 XSession::XSession() {
-  int fds[2];
-  if (pipe(fds) != 0) return;
-  m_server = fork();
-  if (m_server == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    close(fds[0]);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, 1);
-    dup2(devNull, 2);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2560x1600x24", "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  const std::string number = ReadDisplayNumber(fds[0]);
-  close(fds[0]);
-  if (number.empty()) return;
-  m_name = ":" + number;
+  if (m_server.Name().empty()) return;
   XSetErrorHandler(IgnoreError);
-  m_display = XOpenDisplay(m_name.c_str());
+  m_display = XOpenDisplay(m_server.Name().c_str());
 }
 
 XSession::~XSession() {
@@ -68,17 +35,13 @@ XSession::~XSession() {
   Free(m_whole);
   Free(m_band);
   if (m_display != nullptr) XCloseDisplay(m_display);
-  if (m_server > 0) {
-    kill(m_server, SIGTERM);
-    waitpid(m_server, nullptr, 0);
-  }
 }
 
 bool XSession::Start(const std::vector<std::string>& argv) {
   m_program = fork();
   if (m_program == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    setenv("DISPLAY", m_name.c_str(), 1);
+    setenv("DISPLAY", m_server.Name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("WAYLAND_DISPLAY");

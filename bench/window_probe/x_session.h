@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/xvfb.h"
+
 namespace zef::probe {
 
 using Clock = std::chrono::steady_clock;
@@ -56,9 +58,8 @@ class XSession {
   bool Prepare(Shared& shared, int width, int rows);
   void Free(Shared& shared);
 
-  pid_t m_server = -1;
+  testing::Xvfb m_server{"2560x1600x24"};
   pid_t m_program = -1;
-  std::string m_name;
   Display* m_display = nullptr;
   Window m_window = 0;
   int m_width = 0, m_height = 0;

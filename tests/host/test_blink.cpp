@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/render/blink.h"
+#include "support/canvas.h"
 
 namespace zef {
 namespace {
@@ -16,13 +17,6 @@ BlinkClock::Duration Frames(double frames) {
   return BlinkClock::Duration(static_cast<std::int64_t>(frames * kFrameMillis * 1e6));
 }
 
-Screen TextScreen() {
-  Screen screen;
-  screen.cells.assign(80 * 25, Cell{});
-  screen.palette = DefaultPalette();
-  return screen;
-}
-
 TEST(Blink, TheCursorBlinksEvery8FramesAndCharactersEvery16) {
   EXPECT_TRUE(BlinkClock::PhasesAt(Frames(0.5)).cursorVisible);
   EXPECT_TRUE(BlinkClock::PhasesAt(Frames(7.5)).cursorVisible);
@@ -34,26 +28,26 @@ TEST(Blink, TheCursorBlinksEvery8FramesAndCharactersEvery16) {
 }
 
 TEST(Blink, NothingBlinkingMeansNoWakeUps) {
-  const Screen screen = TextScreen();
+  const Screen screen = testing::EmptyTextScreen();
   EXPECT_EQ(BlinkClock::NextChange(Frames(3), WhatBlinks(screen)), BlinkClock::Duration::zero());
 }
 
 TEST(Blink, ALitCursorWakesTheMonitorAtItsNextChange) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.cursorShown = true;
   const BlinkClock::Duration next = BlinkClock::NextChange(Frames(3), WhatBlinks(screen));
   EXPECT_NEAR(Millis(next), 8 * kFrameMillis, 0.01);
 }
 
 TEST(Blink, BlinkingCharactersWakeTheMonitorEvery16Frames) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.CellAt(24, 33) = {'P', Attribute::Make(7, 0, true)};
   const BlinkClock::Duration next = BlinkClock::NextChange(Frames(20), WhatBlinks(screen));
   EXPECT_NEAR(Millis(next), 32 * kFrameMillis, 0.01);
 }
 
 TEST(Blink, WhatCannotBeSeenDoesNotBlink) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   // The menu's input: black on black.
   screen.cursorShown = true;
   screen.CellAt(1, 3) = {' ', Attribute::Make(0, 0, false)};

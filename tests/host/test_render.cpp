@@ -11,6 +11,7 @@
 #include "console/screen.h"
 #include "host/render/frame.h"
 #include "host/render/png.h"
+#include "support/canvas.h"
 
 namespace zef {
 namespace {
@@ -22,24 +23,6 @@ constexpr Rgb8 kBlue = {0, 0, 170};
 constexpr Rgb8 kLightGrey = {170, 170, 170};
 constexpr Rgb8 kYellow = {255, 255, 85};
 constexpr Rgb8 kRed = {170, 0, 0};
-
-Screen TextScreen() {
-  Screen screen;
-  screen.mode = ScreenMode::Text80x25;
-  screen.cells.assign(80 * 25, Cell{});
-  screen.palette = DefaultPalette();
-  return screen;
-}
-
-Screen GraphicsScreen(ScreenMode mode, int width, int height) {
-  Screen screen;
-  screen.mode = mode;
-  screen.width = width;
-  screen.height = height;
-  screen.pixels.assign(static_cast<std::size_t>(width * height), 0);
-  screen.palette = DefaultPalette();
-  return screen;
-}
 
 Rgb8 PixelOf(const RgbImage& image, int x, int y) {
   const std::size_t at = static_cast<std::size_t>((y * image.width + x) * 3);
@@ -105,14 +88,14 @@ bool ReadPng(const std::string& path, PngFile& out) {
 // --- The text mode ---
 
 TEST(RenderText, IsTheVgaPictureOf80By25NineDotCells) {
-  const RgbImage image = RenderScreen(TextScreen(), RenderOptions{});
+  const RgbImage image = RenderScreen(testing::EmptyTextScreen(), RenderOptions{});
   EXPECT_EQ(image.width, 720);
   EXPECT_EQ(image.height, 400);
   EXPECT_EQ(image.rgb.size(), 720u * 400u * 3u);
 }
 
 TEST(RenderText, CellShowsItsGlyphInTheAttributeColours) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.CellAt(3, 5) = {'A', Attribute::Make(14, 1, false)};
   const RgbImage image = RenderScreen(screen, RenderOptions{});
 
@@ -132,7 +115,7 @@ TEST(RenderText, CellShowsItsGlyphInTheAttributeColours) {
 }
 
 TEST(RenderText, LineDrawingJoinsAcrossTheNinthColumn) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.CellAt(1, 1) = {0xC4, Attribute::Make(7, 0, false)};
   screen.CellAt(1, 2) = {0xC4, Attribute::Make(7, 0, false)};
   const RgbImage image = RenderScreen(screen, RenderOptions{});
@@ -143,7 +126,7 @@ TEST(RenderText, LineDrawingJoinsAcrossTheNinthColumn) {
 }
 
 TEST(RenderText, BlinkingCellShowsItsGlyphOnlyInTheOnPhase) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.CellAt(10, 40) = {0xDB, Attribute::Make(4, 1, true)};
   screen.CellAt(10, 41) = {0xDB, Attribute::Make(4, 1, false)};
 
@@ -163,7 +146,7 @@ std::vector<std::string> LitFromRow(int firstRow) {
 }
 
 TEST(RenderText, UnderlineCursorLightsTheTwoBottomScanLines) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.CellAt(5, 10) = {' ', Attribute::Make(14, 1, false)};
   screen.cursorShown = true;
   screen.cursorRow = 5;
@@ -175,7 +158,7 @@ TEST(RenderText, UnderlineCursorLightsTheTwoBottomScanLines) {
 }
 
 TEST(RenderText, InsertModeCursorIsAHalfBlock) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.CellAt(5, 10) = {' ', Attribute::Make(14, 1, false)};
   screen.cursorShown = true;
   screen.cursorRow = 5;
@@ -186,7 +169,7 @@ TEST(RenderText, InsertModeCursorIsAHalfBlock) {
 }
 
 TEST(RenderText, CursorIsDarkInItsOffPhaseAndWhenNotShown) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.cursorRow = 1;
   screen.cursorColumn = 1;
   screen.cursorShown = true;
@@ -201,7 +184,7 @@ TEST(RenderText, CursorIsDarkInItsOffPhaseAndWhenNotShown) {
 // --- The graphics modes ---
 
 TEST(RenderGraphics, PixelsGoThroughThePalette) {
-  Screen screen = GraphicsScreen(ScreenMode::Graphics320x200, 320, 200);
+  Screen screen = testing::BlankScreen(ScreenMode::Graphics320x200);
   screen.PixelAt(0, 0) = 14;
   screen.PixelAt(319, 199) = 40;
   screen.palette[40] = {63, 0, 0};
@@ -224,7 +207,7 @@ TEST(RenderGraphics, CursorIsAnUnderlineInTheTextColour) {
   for (const Case& c : {Case{ScreenMode::Graphics320x200, 320, 200, 8, 7},
                         Case{ScreenMode::Graphics640x480, 640, 480, 16, 14}}) {
     SCOPED_TRACE(ScreenModeName(c.mode));
-    Screen screen = GraphicsScreen(c.mode, c.width, c.height);
+    Screen screen = testing::BlankCanvas(c.width, c.height, c.mode);
     screen.cursorShown = true;
     screen.cursorRow = 3;
     screen.cursorColumn = 2;
@@ -247,7 +230,7 @@ TEST(RenderGraphics, CursorIsAnUnderlineInTheTextColour) {
 // --- PNG files ---
 
 TEST(Png, IndexedPictureKeepsItsIndicesAndTheWholePalette) {
-  Screen screen = GraphicsScreen(ScreenMode::Graphics320x200, 320, 200);
+  Screen screen = testing::BlankScreen(ScreenMode::Graphics320x200);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) screen.PixelAt(x, y) = static_cast<std::uint8_t>((x + 3 * y) % 256);
   }
@@ -277,7 +260,7 @@ TEST(Png, IndexedPictureKeepsItsIndicesAndTheWholePalette) {
 }
 
 TEST(Png, SixteenColourPictureIsStillEightBitWithTheFullPalette) {
-  Screen screen = GraphicsScreen(ScreenMode::Graphics640x480, 640, 480);
+  Screen screen = testing::BlankScreen(ScreenMode::Graphics640x480);
   screen.PixelAt(639, 479) = 12;
   const std::string path = TempPath("sixteen.png");
   const Result<void> written = WriteIndexedPng(path, 640, 480, screen.pixels.data(), screen.palette);
@@ -291,7 +274,7 @@ TEST(Png, SixteenColourPictureIsStillEightBitWithTheFullPalette) {
 }
 
 TEST(Png, RgbPictureReadsBackByteForByte) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.CellAt(1, 1) = {'Z', Attribute::Make(9, 3, false)};
   const RgbImage image = RenderScreen(screen, RenderOptions{});
   const std::string path = TempPath("rgb.png");

@@ -6,13 +6,6 @@
 namespace zef {
 namespace {
 
-Screen TextScreen() {
-  Screen screen;
-  screen.cells.assign(80 * 25, Cell{});
-  screen.palette = DefaultPalette();
-  return screen;
-}
-
 // The painter's picture, checked against a fresh painting of the same screen.
 void ExpectSameAsFresh(const ScreenPainter& painter, const Screen& screen, const RenderOptions& phases) {
   ScreenPainter fresh;
@@ -25,7 +18,7 @@ void ExpectSameAsFresh(const ScreenPainter& painter, const Screen& screen, const
 
 TEST(ScreenPainter, TheFirstPaintRedrawsEverything) {
   ScreenPainter painter;
-  const ScreenPainter::Damage& damage = painter.Paint(TextScreen(), {});
+  const ScreenPainter::Damage& damage = painter.Paint(testing::EmptyTextScreen(), {});
   EXPECT_TRUE(damage.everything);
   EXPECT_TRUE(damage.border);
   EXPECT_EQ(damage.areas, (std::vector<Rect>{{0, 0, 720, 400}}));
@@ -33,7 +26,7 @@ TEST(ScreenPainter, TheFirstPaintRedrawsEverything) {
 
 TEST(ScreenPainter, OneChangedCellRedrawsThatCellOnly) {
   ScreenPainter painter;
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   painter.Paint(screen, {});
   screen.CellAt(3, 10).character = 'Z';
   const ScreenPainter::Damage& damage = painter.Paint(screen, {});
@@ -45,14 +38,14 @@ TEST(ScreenPainter, OneChangedCellRedrawsThatCellOnly) {
 
 TEST(ScreenPainter, AnUnchangedScreenRedrawsNothing) {
   ScreenPainter painter;
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   painter.Paint(screen, {});
   EXPECT_FALSE(painter.Paint(screen, {}).Any());
 }
 
 TEST(ScreenPainter, ABorderChangeRedrawsOnlyTheBorder) {
   ScreenPainter painter;
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   painter.Paint(screen, {});
   screen.border = 1;
   const ScreenPainter::Damage& damage = painter.Paint(screen, {});
@@ -64,7 +57,7 @@ TEST(ScreenPainter, ABorderChangeRedrawsOnlyTheBorder) {
 
 TEST(ScreenPainter, CellsOnTouchingRowsMakeOneBandAcrossTheirColumns) {
   ScreenPainter painter;
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   painter.Paint(screen, {});
   screen.CellAt(5, 2).character = 'A';
   screen.CellAt(6, 4).character = 'B';
@@ -76,7 +69,7 @@ TEST(ScreenPainter, CellsOnTouchingRowsMakeOneBandAcrossTheirColumns) {
 
 TEST(ScreenPainter, TheCursorsBlinkRedrawsItsCellAndABlinkingCellsBlinkRedrawsThatCell) {
   ScreenPainter painter;
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.cursorShown = true;
   screen.cursorRow = 2;
   screen.cursorColumn = 3;
@@ -109,7 +102,7 @@ TEST(ScreenPainter, ANewPaletteOrModeRedrawsEverything) {
   screen.palette[0] = {63, 0, 0};
   EXPECT_TRUE(painter.Paint(screen, {}).everything);
   ExpectSameAsFresh(painter, screen, {});
-  EXPECT_TRUE(painter.Paint(TextScreen(), {}).everything);
+  EXPECT_TRUE(painter.Paint(testing::EmptyTextScreen(), {}).everything);
   EXPECT_EQ(painter.Width(), 720);
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -19,7 +18,7 @@ namespace zef {
 
 namespace fs = std::filesystem;
 
-inline std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+using testing::Quoted;
 
 // A gzip-compressed text, as man pages and changelogs are installed; empty when it cannot be read.
 inline std::string ReadGzipped(const fs::path& path) {
@@ -77,12 +76,11 @@ class Installed : public ::testing::Test {
         return;
       }
     }
-    std::string pattern = (fs::temp_directory_path() / "zef_install_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    s_prefix = testing::TemporaryFolder("zef_install");
+    if (s_prefix.empty()) {
       s_error = "cannot make a temporary folder";
       return;
     }
-    s_prefix = pattern;
     const testing::ShellResult install = testing::Shell(Quoted(s_env["ZEF_CMAKE"]) + " --install " +
                                                         Quoted(s_env["ZEF_BUILD_DIR"]) + " --prefix " + Quoted(s_prefix));
     if (install.status != 0) s_error = "cmake --install failed:\n" + install.output;

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using Result = testing::ShellResult;
 using testing::Shell;
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+using testing::Quoted;
 
 class Package : public ::testing::Test {
  protected:
@@ -30,12 +30,11 @@ class Package : public ::testing::Test {
       s_error = "ZEF_BUILD_DIR and ZEF_CPACK are not set; ctest sets them from the build";
       return;
     }
-    std::string pattern = (fs::temp_directory_path() / "zef_package_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    s_dir = testing::TemporaryFolder("zef_package");
+    if (s_dir.empty()) {
       s_error = "cannot make a temporary folder";
       return;
     }
-    s_dir = pattern;
     const Result made = Shell(Quoted(cpack) + " --config " + Quoted(fs::path(build) / "CPackConfig.cmake") +
                               " -G DEB -B " + Quoted(s_dir));
     for (const auto& entry : fs::directory_iterator(s_dir))

@@ -44,6 +44,15 @@ inline Screen BlankCanvas(int width, int height, ScreenMode mode = ScreenMode::G
   return screen;
 }
 
+// The text mode's 80 x 25 cells, each a blank in the default colours.
+inline Screen EmptyTextScreen() {
+  Screen screen;
+  screen.mode = ScreenMode::Text80x25;
+  screen.cells.assign(80 * 25, Cell{});
+  screen.palette = DefaultPalette();
+  return screen;
+}
+
 // The pixels of `screen`, for the drawing primitives.
 inline Surface SurfaceOf(Screen& screen) { return Surface(screen.pixels, screen.width, screen.height); }
 

@@ -140,13 +140,19 @@ async function KeyboardRun(browser, server) {
   await page.close();
 }
 
-async function CloseMidFlight(browser, server) {
+// A page of 800 x 600 started with a click, the pilot A of ship B in a flight.
+async function IntoAFlight(browser, server) {
   const page = await Open(browser, server, (p) => p.setViewport({ width: 800, height: 600 }));
   await page.click('#monitor');
   await TypeLine(page, '1');
   await TypeLine(page, 'A');
   await TypeLine(page, 'B');
   await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
+  return page;
+}
+
+async function CloseMidFlight(browser, server) {
+  const page = await IntoAFlight(browser, server);
   await PressKey(page, 'Space');
   const problems = page.problems;
   await page.close();
@@ -171,12 +177,7 @@ async function InAnIframe(browser, server) {
 
 // A hidden tab: the program stands still, and goes on where it was without catching up.
 async function HiddenTab(browser, server) {
-  const page = await Open(browser, server, (p) => p.setViewport({ width: 800, height: 600 }));
-  await page.click('#monitor');
-  await TypeLine(page, '1');
-  await TypeLine(page, 'A');
-  await TypeLine(page, 'B');
-  await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
+  const page = await IntoAFlight(browser, server);
   await Sleep(500);
   // The asteroid's height on the screen: it falls steadily while the machine runs.
   const rockAt = async () => Centroid(await Picture(page), (r, g, b) => r === 255 && g === 255 && b === 85, 0, 200, true);

@@ -38,11 +38,12 @@ TEST_P(WebParity, TheTraceTheScreensAndTheSoundAreTheSame) {
   const fs::path script = fs::path(ZEF_SOURCE_DIR) / c.script;
   const fs::path work = fs::path(ZEF_WORK_DIR) / c.name;
   fs::remove_all(work);
-  const std::string args = " --script '" + script.string() + "' --max-time " + c.maxTime + " --out '";
-  const testing::ShellResult native = testing::Shell("'" + std::string(std::getenv("ZEF_BINARY")) + "'" + args +
-                                                     (work / "native").string() + "'");
-  const testing::ShellResult web = testing::Shell(std::string(ZEF_NODE) + " --no-experimental-fetch '" +
-                                                  ZEF_WEB_HEADLESS + "'" + args + (work / "web").string() + "'");
+  using testing::Quoted;
+  const std::string args = " --script " + Quoted(script) + " --max-time " + c.maxTime + " --out ";
+  const testing::ShellResult native =
+      testing::Shell(Quoted(std::getenv("ZEF_BINARY")) + args + Quoted(work / "native"));
+  const testing::ShellResult web = testing::Shell(std::string(ZEF_NODE) + " --no-experimental-fetch " +
+                                                  Quoted(ZEF_WEB_HEADLESS) + args + Quoted(work / "web"));
   ASSERT_EQ(native.status, c.status) << native.output;
   EXPECT_EQ(web.status, native.status) << web.output;
   EXPECT_EQ(web.output, native.output);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <png.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -162,50 +161,11 @@ bool NamedPipe::Send(const std::string& line) {
   return m_fd >= 0 && write(m_fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
-VirtualDisplay::VirtualDisplay() {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return;
-  m_server = fork();
-  if (m_server == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    close(pipeFds[0]);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, 1);
-    dup2(devNull, 2);
-    const std::string fd = std::to_string(pipeFds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           "-noreset", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  // Xvfb writes the number of the display it took once it accepts clients.
-  std::string number;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < end) {
-    pollfd p{pipeFds[0], POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char c = 0;
-    if (read(pipeFds[0], &c, 1) != 1) break;
-    if (c == '\n') break;
-    number += c;
-  }
-  close(pipeFds[0]);
-  if (!number.empty()) m_name = ":" + number;
-}
-
-VirtualDisplay::~VirtualDisplay() {
-  if (m_server > 0) {
-    kill(m_server, SIGTERM);
-    int status = 0;
-    waitpid(m_server, &status, 0);
-  }
-}
-
 std::optional<std::string> VirtualDisplay::Run(const std::vector<std::string>& argv) const {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return std::nullopt;
   std::vector<std::string> args = argv;
-  std::vector<std::string> env = Environment({"DISPLAY=" + m_name});
+  std::vector<std::string> env = Environment({"DISPLAY=" + name()});
   std::vector<char*> argp = Pointers(args);
   std::vector<char*> envp = Pointers(env);
   const pid_t pid = fork();

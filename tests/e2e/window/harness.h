@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/xvfb.h"
+
 namespace zef::testing {
 
 using std::chrono::milliseconds;
@@ -66,13 +68,10 @@ class NamedPipe {
 // An X server of its own for one test, with no window manager.
 class VirtualDisplay {
  public:
-  VirtualDisplay();
-  ~VirtualDisplay();
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  VirtualDisplay() : m_server("1280x1024x24") {}
 
-  bool ok() const { return !m_name.empty(); }
-  const std::string& name() const { return m_name; }  // ":N"
+  bool ok() const { return !m_server.Name().empty(); }
+  const std::string& name() const { return m_server.Name(); }  // ":N"
 
   // Runs an X client (xdotool) on this display; its stdout, or nothing when it failed.
   std::optional<std::string> Run(const std::vector<std::string>& argv) const;
@@ -83,8 +82,7 @@ class VirtualDisplay {
   bool Type(unsigned long window, const std::vector<std::string>& keys, milliseconds delay = milliseconds(30)) const;
 
  private:
-  pid_t m_server = -1;
-  std::string m_name;
+  Xvfb m_server;
 };
 
 // A picture as 8-bit red, green and blue.

@@ -87,6 +87,18 @@ class WindowTest : public ::testing::Test {
 
   Picture Window() const { return CaptureWindow(m_display.name(), *m_window); }
 
+  // The probe, recording to `recording`, with its virtual game controller, which takes its commands
+  // from `pad` (pad_commands.h); nothing unless the controller listens and the menu shows.
+  std::unique_ptr<Process> StartWithPad(NamedPipe& pad, const std::filesystem::path& recording) {
+    auto probe = Start({Probe(), "pad", "--record", recording.string()});
+    if (!m_window) return nullptr;
+    const bool listening = pad.Open(seconds(10));
+    EXPECT_TRUE(listening) << probe->Stderr();
+    const bool menu = listening && WaitForPicture(MenuShown);
+    EXPECT_TRUE(!listening || menu) << "the menu never showed";
+    return menu ? std::move(probe) : nullptr;
+  }
+
   // Waits until the window shows what `shows` looks for.
   bool WaitForPicture(const std::function<bool(const Picture&)>& shows, milliseconds timeout = milliseconds(5000)) {
     return WaitFor([&] { return shows(Window()); }, timeout);
@@ -377,12 +389,9 @@ bool WaitForLine(const std::filesystem::path& recording, const std::string& star
 
 TEST_F(WindowTest, AGameControllerPlaysAsTheKeysItStandsFor) {
   const std::filesystem::path recording = m_dir / "session.zs";
-  // The probe's virtual game controller takes its commands from here (pad_commands.h).
   NamedPipe pad(m_dir / "pad-commands");
-  auto probe = Start({Probe(), "pad", "--record", recording.string()});
-  ASSERT_TRUE(m_window);
-  ASSERT_TRUE(pad.Open(seconds(10))) << probe->Stderr();
-  ASSERT_TRUE(WaitForPicture(MenuShown));
+  auto probe = StartWithPad(pad, recording);
+  ASSERT_TRUE(probe);
   // The keys give the window the keyboard focus, without which SDL passes on no controller's press.
   ASSERT_TRUE(m_display.Type(*m_window, {"2", "Return"}));
   ASSERT_TRUE(WaitForPicture(InstructionsShown));
@@ -511,12 +520,9 @@ TEST_F(WindowTest, WaitingAtTheMenuUsesAlmostNoProcessor) {
 
 TEST_F(WindowTest, WaitingAtTheMenuWithAGameControllerUsesAlmostNoProcessor) {
   const std::filesystem::path recording = m_dir / "session.zs";
-  // The probe's virtual game controller takes its commands from here (pad_commands.h).
   NamedPipe pad(m_dir / "pad-commands");
-  auto probe = Start({Probe(), "pad", "--record", recording.string()});
-  ASSERT_TRUE(m_window);
-  ASSERT_TRUE(pad.Open(seconds(10))) << probe->Stderr();
-  ASSERT_TRUE(WaitForPicture(MenuShown));
+  auto probe = StartWithPad(pad, recording);
+  ASSERT_TRUE(probe);
   // A press and release of A (a space at the invisible entry) once the controller is read.
   ASSERT_TRUE(m_display.Type(*m_window, {"shift"}));
   ASSERT_TRUE(pad.Send("plug") && pad.Send("press a"));

@@ -51,15 +51,8 @@ class VideoTest : public ::testing::TestWithParam<VideoOptions::Drawing> {
   std::unique_ptr<Video> m_video;
 };
 
-Screen TextScreen() {
-  Screen screen;
-  screen.cells.assign(80 * 25, Cell{});
-  screen.palette = DefaultPalette();
-  return screen;
-}
-
 TEST_P(VideoTest, TheOverscanShowsTheBorderColourAroundThePicture) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.border = 1;
   m_video->Show(screen, {}, false);
   ASSERT_NE(Surface(), nullptr);
@@ -97,7 +90,7 @@ TEST_P(VideoTest, RepaintingWhatChangedLooksTheSameAsRepaintingEverything) {
 }
 
 TEST_P(VideoTest, TheCursorBlinksInPlace) {
-  Screen screen = TextScreen();
+  Screen screen = testing::EmptyTextScreen();
   screen.cursorShown = true;
   screen.cursorRow = 1;
   screen.cursorColumn = 1;
