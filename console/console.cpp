@@ -132,8 +132,7 @@ std::string Console::WaitForKey() {
 void Console::Publish() {
   if (m_display.Version() == m_publishedVersion) return;
   m_publishedVersion = m_display.Version();
-  m_display.SetTime(Now());
-  m_host.ShowScreen(m_display.Picture());
+  m_host.ShowScreen(m_display.Picture(), Now());
 }
 
 // --- Text screen and keyboard ---

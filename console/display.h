@@ -18,8 +18,6 @@ class Display {
   Display();
 
   const Screen& Picture() const { return m_screen; }
-  // The machine time from which the monitor shows the picture as it now stands.
-  void SetTime(Micros time) { m_screen.time = time; }
   // Grows with every change to what the monitor shows; drawing that changes no pixel leaves it alone.
   std::uint64_t Version() const { return m_version; }
   ScreenMode Mode() const { return m_screen.mode; }

@@ -31,9 +31,10 @@ class Host {
   /// A window host also paces the program here against the wall clock.
   virtual bool WaitForInput(Micros now, Micros deadline, InputEvent& event) = 0;
 
-  /// Called after every operation that changed what the monitor shows. `screen` is the console's own and
-  /// stays current while the console lives; a host that shows it from another thread copies it here.
-  virtual void ShowScreen(const Screen& screen) = 0;
+  /// Called after every operation that changed what the monitor shows, at machine time `time`, from which
+  /// the monitor shows it. `screen` is the console's own and stays current while the console lives; a
+  /// host that shows it from another thread copies it here.
+  virtual void ShowScreen(const Screen& screen, Micros time) = 0;
 
   /// A tone was added to the speaker's timeline. Segments arrive in order and never overlap.
   virtual void QueueTone(const ToneSegment& tone) = 0;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/machine_time.h"
 #include "console/screen_mode.h"
 
 namespace zef {
@@ -57,8 +56,6 @@ struct Screen {
   bool cursorShown = false;
   CursorShape cursorShape = CursorShape::Underline;
   std::uint8_t cursorColour = 7;  // graphics modes: the text colour the cursor is drawn in
-  // The machine time from which the monitor shows it, as the console last published it.
-  Micros time = 0;
 
   Cell& CellAt(int row, int column) { return cells[static_cast<std::size_t>((row - 1) * 80 + (column - 1))]; }
   const Cell& CellAt(int row, int column) const {

@@ -25,7 +25,7 @@ class HeadlessHost final : public Host {
   HeadlessHost(Script script, HeadlessOptions options);
 
   bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override;
-  void ShowScreen(const Screen& screen) override { m_screen = &screen; }
+  void ShowScreen(const Screen& screen, Micros) override { m_screen = &screen; }
   void QueueTone(const ToneSegment& tone) override { m_tones.push_back(tone); }
   void SilenceSpeaker(Micros time) override;
 

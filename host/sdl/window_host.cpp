@@ -8,12 +8,11 @@ WindowHost::WindowHost(Exchange& exchange, ToneTimeline& timeline, SoundHorizon&
                        WallTime start)
     : m_exchange(exchange), m_timeline(timeline), m_horizon(horizon), m_recorder(recorder), m_pacer(start) {}
 
-void WindowHost::ShowScreen(const Screen& screen) {
+void WindowHost::ShowScreen(const Screen& screen, Micros time) {
   m_staged = screen;  // reuses the spare's storage
   // Due when the wall clock reaches the machine's moment of the change, as a monitor would show it: a
-  // machine that has run ahead is seen on time, not early. A screen that gives no time is due at the
-  // moment the host last saw.
-  m_exchange.PublishScreen(m_staged, m_pacer.WallAt(std::max(m_seen, screen.time)));
+  // machine that has run ahead is seen on time, not early.
+  m_exchange.PublishScreen(m_staged, m_pacer.WallAt(time));
 }
 
 void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event) {
@@ -22,7 +21,7 @@ void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event
   event.key = from.key;
   event.bytes = from.bytes;
   event.speed = from.speed;
-  m_floor = m_seen = event.time;
+  m_floor = event.time;
   if (m_recorder == nullptr) return;
   switch (from.kind) {
     case InputEvent::Kind::KeyPress:
@@ -36,7 +35,6 @@ void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event
 
 bool WindowHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
   m_floor = std::max(m_floor, now);
-  m_seen = now;
   m_pacer.Observe(now, SteadyClock::now());
   m_horizon.Report(now, deadline, m_pacer);
   for (;;) {
@@ -51,9 +49,7 @@ bool WindowHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
     }
     Exchange::Next next = m_exchange.Await(until);
     switch (next.kind) {
-      case Exchange::Next::Kind::Timeout:
-        m_seen = std::max(now, deadline);
-        return false;
+      case Exchange::Next::Kind::Timeout: return false;
       case Exchange::Next::Kind::Event:
         Stamp(next.event, deadline, event);
         return true;

@@ -17,7 +17,7 @@ class WindowHost final : public Host {
   WindowHost(Exchange& exchange, ToneTimeline& timeline, SoundHorizon& horizon, Recorder* recorder, WallTime start);
 
   bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override;
-  void ShowScreen(const Screen& screen) override;
+  void ShowScreen(const Screen& screen, Micros time) override;
   void QueueTone(const ToneSegment& tone) override { m_timeline.Add(tone); }
   void SilenceSpeaker(Micros time) override { m_timeline.Silence(time); }
 
@@ -31,7 +31,6 @@ class WindowHost final : public Host {
   Recorder* m_recorder;
   Pacer m_pacer;
   Micros m_floor = 0;  // no event may be stamped earlier: the last stamp, the end of the last pause
-  Micros m_seen = 0;   // the machine's time as the host last saw it
   Screen m_staged;
 };
 

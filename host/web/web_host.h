@@ -22,7 +22,7 @@ class WebHost final : public Host {
   explicit WebHost(WallTime start);
 
   bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override;
-  void ShowScreen(const Screen& screen) override { m_picture.Published(screen); }
+  void ShowScreen(const Screen& screen, Micros) override { m_picture.Published(screen); }
   void QueueTone(const ToneSegment& tone) override { m_sound.Add(tone); }
   void SilenceSpeaker(Micros time) override { m_sound.Silence(time); }
 

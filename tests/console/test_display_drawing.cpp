@@ -78,7 +78,7 @@ TEST(DisplayDrawing, AFaultAfterAMoveStillMovesTheVersionOn) {
 class CountingHost final : public Host {
  public:
   bool WaitForInput(Micros, Micros, InputEvent&) override { return false; }
-  void ShowScreen(const Screen&) override { ++shown; }
+  void ShowScreen(const Screen&, Micros) override { ++shown; }
   void QueueTone(const ToneSegment&) override {}
   void SilenceSpeaker(Micros) override {}
   int shown = 0;

@@ -174,9 +174,9 @@ class CheckingHost final : public Host {
     if (m_console != nullptr) CheckCursor(m_console->DisplayState());
     return m_inner.WaitForInput(now, deadline, event);
   }
-  void ShowScreen(const Screen& screen) override {
+  void ShowScreen(const Screen& screen, Micros time) override {
     CheckScreen(screen);
-    m_inner.ShowScreen(screen);
+    m_inner.ShowScreen(screen, time);
   }
   void QueueTone(const ToneSegment&) override {}  // the beeps would only pile up
   void SilenceSpeaker(Micros time) override { m_inner.SilenceSpeaker(time); }

@@ -111,16 +111,16 @@ TEST(WindowHost, ScreensAreHandedOverAndWakeTheWindowOnce) {
   Screen screen;
   screen.cells.assign(80 * 25, Cell{});
   screen.CellAt(1, 1).character = 'Z';
-  f.host.ShowScreen(screen);
+  f.host.ShowScreen(screen, 0);
   screen.CellAt(1, 1).character = 'P';
-  f.host.ShowScreen(screen);
+  f.host.ShowScreen(screen, 0);
   EXPECT_EQ(f.wakes.load(), 1);
   Screen front;
   ASSERT_TRUE(f.exchange.TakeScreen(front));
   EXPECT_EQ(front.CellAt(1, 1).character, 'P');
   EXPECT_FALSE(f.exchange.TakeScreen(front));
   f.exchange.Acknowledge();
-  f.host.ShowScreen(screen);
+  f.host.ShowScreen(screen, 0);
   EXPECT_EQ(f.wakes.load(), 2);
 }
 
