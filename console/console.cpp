@@ -251,43 +251,47 @@ void Console::EndProgram() {
 
 // --- Graphics screen and drawing ---
 
+void Console::RequireDrawingColour(int colour) const {
+  Require(m_display.IsGraphics() && colour >= 0 && colour <= m_display.Geometry().maxColour);
+}
+
+template <class Drawing>
+void Console::DrawEndingAt(Point end, Drawing&& drawing) {
+  const std::int64_t pixels = m_display.Draw(drawing);
+  m_display.Graphics().lastPoint = end;
+  Spend(pixels * m_costs.pixel);
+}
+
 void Console::DrawLine(float x1, float y1, float x2, float y2, int colour) {
   Run(Op::DrawLine, [&] {
-    Require(m_display.IsGraphics() && colour >= 0 && colour <= m_display.Geometry().maxColour);
+    RequireDrawingColour(colour);
     const Point from{Coordinate(x1), Coordinate(y1)};
     const Point to{Coordinate(x2), Coordinate(y2)};
-    const std::int64_t pixels = m_display.Draw(
-        [&](Surface& canvas) { return PlotLine(canvas, from, to, static_cast<std::uint8_t>(colour)); });
-    m_display.Graphics().lastPoint = to;
-    Spend(pixels * m_costs.pixel);
+    DrawEndingAt(to, [&](Surface& canvas) { return PlotLine(canvas, from, to, static_cast<std::uint8_t>(colour)); });
   }, x1, y1, x2, y2, colour);
 }
 
 void Console::DrawCircle(float x, float y, float radius, int colour) {
   Run(Op::DrawCircle, [&] {
-    Require(m_display.IsGraphics() && colour >= 0 && colour <= m_display.Geometry().maxColour);
+    RequireDrawingColour(colour);
     Require(radius >= 0.0f && radius <= 32767.0f);
     const Point centre{Coordinate(x), Coordinate(y)};
     const int aspect = m_display.Mode() == ScreenMode::Graphics320x200 ? 213 : 256;
     const int pixelRadius = static_cast<int>(RoundHalfEven(radius));
-    const std::int64_t pixels = m_display.Draw([&](Surface& canvas) {
+    DrawEndingAt(centre, [&](Surface& canvas) {
       return PlotCircle(canvas, centre, pixelRadius, aspect, static_cast<std::uint8_t>(colour));
     });
-    m_display.Graphics().lastPoint = centre;
-    Spend(pixels * m_costs.pixel);
   }, x, y, radius, colour);
 }
 
 void Console::FloodFill(float x, float y, int paint, int border) {
   Run(Op::FloodFill, [&] {
-    const int highest = m_display.Geometry().maxColour;
-    Require(m_display.IsGraphics() && paint >= 0 && paint <= highest && border >= 0 && border <= highest);
+    RequireDrawingColour(paint);
+    RequireDrawingColour(border);
     const Point seed{Coordinate(x), Coordinate(y)};
-    const std::int64_t pixels = m_display.Draw([&](Surface& canvas) {
+    DrawEndingAt(seed, [&](Surface& canvas) {
       return m_fill.Fill(canvas, seed, static_cast<std::uint8_t>(paint), static_cast<std::uint8_t>(border));
     });
-    m_display.Graphics().lastPoint = seed;
-    Spend(pixels * m_costs.pixel);
   }, x, y, paint, border);
 }
 

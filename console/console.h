@@ -115,6 +115,12 @@ class Console {
   std::string WaitForKey();
   // Charges the characters and video memory the display has worked on since the last charge.
   void SpendScreenWork();
+  // Draws with `drawing` (the pixels it touched, from a surface), leaves LastPoint at `end` and charges
+  // the pixels.
+  template <class Drawing>
+  void DrawEndingAt(Point end, Drawing&& drawing);
+  // A fault unless the screen is in a graphics mode and `colour` is one of its colours.
+  void RequireDrawingColour(int colour) const;
   void Apply(const InputEvent& event);
   // Offers the screen to the host if it changed.
   void Publish();

@@ -33,7 +33,7 @@ void GlyphRows::Paint(std::uint8_t ink, std::span<std::uint8_t> pixels, std::siz
       eight &= inks;
       std::memcpy(line + x, &eight, sizeof eight);
     }
-    for (; x < m_width; ++x) line[x] = ((row >> (m_width - 1 - x)) & 1u) != 0 ? ink : 0;
+    for (; x < m_width; ++x) line[x] = Lit(x, static_cast<int>(y)) ? ink : 0;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "console/json.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +90,15 @@ void AppendJsonNumber(std::string& out, float value) {
     out += '0';
     return;
   }
-  out += Shortest(std::fabs(value), ShortestDigits(std::fabs(value)));
+  const float magnitude = std::fabs(value);
+  // Most numbers are whole pixel positions and sizes: below 100000 their plain digits are never longer
+  // than the scientific form, so they need no search for the shortest digits.
+  if (magnitude < 1e5f && magnitude == std::trunc(magnitude)) {
+    char digits[8];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<int>(magnitude)).ptr);
+    return;
+  }
+  out += Shortest(magnitude, ShortestDigits(magnitude));
 }
 
 }  // namespace zef

@@ -17,10 +17,7 @@ std::int64_t PlotLine(Surface& surface, Point from, Point to, std::uint8_t colou
     return steps;
   }
   if (dx == 0) {
-    if (from.x < 0 || from.x >= surface.Width()) return steps;
-    const int top = std::max(std::min(from.y, to.y), 0);
-    const int bottom = std::min(std::max(from.y, to.y), surface.Height() - 1);
-    for (int y = top; y <= bottom; ++y) surface.Plot(from.x, y, colour);
+    surface.PaintColumn(from.x, std::min(from.y, to.y), std::max(from.y, to.y), colour);
     return steps;
   }
 

@@ -20,4 +20,15 @@ bool Surface::PaintRow(int y, int left, int right, std::uint8_t colour) {
   return true;
 }
 
+void Surface::PaintColumn(int x, int top, int bottom, std::uint8_t colour) {
+  if (x < 0 || x >= m_width) return;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, m_height - 1);
+  for (int y = top; y <= bottom; ++y) {
+    std::uint8_t& pixel = m_pixels[Offset(x, y)];
+    m_changed = m_changed || pixel != colour;
+    pixel = colour;
+  }
+}
+
 }  // namespace zef

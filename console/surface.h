@@ -40,6 +40,8 @@ class Surface {
   // Sets the pixels of row `y` from `left` to `right`, both included, as far as they lie on the
   // surface, in one write. Returns whether a pixel changed.
   bool PaintRow(int y, int left, int right, std::uint8_t colour);
+  // The same for column `x` from `top` to `bottom`.
+  void PaintColumn(int x, int top, int bottom, std::uint8_t colour);
 
  private:
   std::size_t Offset(int x, int y) const { return static_cast<std::size_t>(y) * Span(m_width) + Span(x); }

@@ -117,10 +117,6 @@ bool WriteSvg(const char* path, const Picture& picture) {
   return true;
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,7 +164,7 @@ int main(int argc, char** argv) {
   };
 
   const std::string outPath = argv[3];
-  const bool svg = EndsWith(outPath, ".svg");
+  const bool svg = outPath.ends_with(".svg");
   if (svg && side != size) {
     std::fprintf(stderr, "iconcrop: %s does not fit %d x %d, so it cannot be written as an SVG\n", argv[1], size, size);
     return 2;

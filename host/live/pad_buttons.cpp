@@ -26,7 +26,6 @@ constexpr std::array<PadStick, 4> kSticks = {{
 }  // namespace
 
 std::span<const PadButton> PadButtons() { return kButtons; }
-std::span<const PadStick> PadSticks() { return kSticks; }
 
 std::set<std::string_view> PadKeysHeld(std::uint32_t standardButtons, double x, double y) {
   std::set<std::string_view> held;

@@ -27,7 +27,6 @@ struct PadStick {
 };
 
 std::span<const PadButton> PadButtons();
-std::span<const PadStick> PadSticks();
 
 // The keys (by code) that the pads hold down: `standardButtons` has bit n set for standard button n
 // held; `x` and `y` are the left stick, from -1 to 1. A key held by the d-pad and the stick is one key.

@@ -15,19 +15,13 @@ void ToneTimeline::Add(const ToneSegment& tone) {
   if (m_added) m_added();
 }
 
-bool ToneTimeline::SoundsFrom(Micros from) {
-  const std::lock_guard lock(m_mutex);
-  return std::any_of(m_tones.begin(), m_tones.end(),
-                     [&](const ToneSegment& tone) { return tone.frequency > 0 && tone.end > from; });
-}
-
 void ToneTimeline::Silence(Micros time) {
   const std::lock_guard lock(m_mutex);
   while (!m_tones.empty() && m_tones.back().start >= time) m_tones.pop_back();
   if (!m_tones.empty()) m_tones.back().end = std::min(m_tones.back().end, time);
 }
 
-bool ToneTimeline::EndsAfter(Micros time) const {
+bool ToneTimeline::SoundsAfter(Micros time) const {
   const std::lock_guard lock(m_mutex);
   return std::any_of(m_tones.rbegin(), m_tones.rend(),
                      [time](const ToneSegment& tone) { return tone.end > time && tone.frequency > 0; });

@@ -16,15 +16,13 @@ class ToneTimeline {
   void OnAdd(std::function<void()> added) { m_added = std::move(added); }
   // The program queued a tone. Tones arrive in order and never overlap.
   void Add(const ToneSegment& tone);
-  // Whether a tone sounds at some moment from `from` on.
-  bool SoundsFrom(Micros from);
   // The speaker falls silent at `time`: tones are cut there and later ones dropped.
   void Silence(Micros time);
   // The tones that sound at some moment from `from` to `to`, in order, into `out`; tones that have ended
   // before `from` are forgotten.
   void Take(Micros from, Micros to, std::vector<ToneSegment>& out);
   // Whether a tone sounds at some moment after `time`.
-  bool EndsAfter(Micros time) const;
+  bool SoundsAfter(Micros time) const;
 
  private:
   mutable std::mutex m_mutex;

@@ -34,7 +34,6 @@ class Presenter {
 
   // Screens that come due between the same two refreshes replace one another.
   void SetGrid(const RefreshGrid& grid) { m_grid = grid; }
-  const RefreshGrid& Grid() const { return m_grid; }
 
   // `staged` becomes the newest screen, due at `due`; `staged` gets a spare back to fill next time.
   void Publish(Screen& staged, Time due);

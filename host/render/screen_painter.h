@@ -25,8 +25,6 @@ class ScreenPainter {
 
   // Brings the picture up to `screen` with the blinks in `phases`.
   const Damage& Paint(const Screen& screen, const RenderOptions& phases);
-  // The next Paint redraws the whole picture.
-  void Invalidate() { m_valid = false; }
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }

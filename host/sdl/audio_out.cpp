@@ -47,7 +47,7 @@ void AudioOut::Tend() {
     if (m_output->QuietFills() < kQuietFills) return;
     // Asleep before the last look at the timeline: a tone added after it wakes the window again.
     m_asleep.store(true);
-    if (m_timeline.SoundsFrom(played)) {
+    if (m_timeline.SoundsAfter(played)) {
       m_asleep.store(false);
       return;
     }
@@ -55,7 +55,7 @@ void AudioOut::Tend() {
     m_device = 0;
     return;
   }
-  if (!m_timeline.SoundsFrom(played)) return;
+  if (!m_timeline.SoundsAfter(played)) return;
   if (!OpenDevice()) return;
   // From the machine's moment of waking, the tone's start included, however long the device took to open.
   m_output->Restart(played);

@@ -1,5 +1,7 @@
 #include "host/sdl/exchange.h"
 
+#include "host/sdl/refresh_schedule.h"
+
 #include <utility>
 
 namespace zef {
@@ -43,27 +45,21 @@ void Exchange::Resume(WallTime wall) {
   m_programWakes.notify_one();
 }
 
-namespace {
-
-Presenter::Time Since(WallTime t) { return std::chrono::duration_cast<Presenter::Time>(t.time_since_epoch()); }
-
-}  // namespace
-
-void Exchange::SetRefresh(WallTime phase, std::chrono::nanoseconds interval) {
+void Exchange::SetRefresh(const RefreshGrid& grid) {
   const std::lock_guard lock(m_mutex);
-  m_presenter.SetGrid({Since(phase), interval});
+  m_presenter.SetGrid(grid);
 }
 
 std::optional<std::uint64_t> Exchange::TakeScreen(Screen& front, WallTime refresh) {
   const std::lock_guard lock(m_mutex);
-  return m_presenter.Take(refresh == WallTime::max() ? Presenter::Time::max() : Since(refresh), front);
+  return m_presenter.Take(refresh == WallTime::max() ? Presenter::Time::max() : GridTime(refresh), front);
 }
 
 std::optional<WallTime> Exchange::NextDue() const {
   const std::lock_guard lock(m_mutex);
   const std::optional<Presenter::Time> due = m_presenter.NextDue();
   if (!due) return std::nullopt;
-  return WallTime(std::chrono::duration_cast<SteadyClock::duration>(*due));
+  return WallOf(*due);
 }
 
 std::optional<ProgramOutcome> Exchange::Outcome() const {
@@ -105,7 +101,7 @@ std::optional<WallTime> Exchange::AwaitResume() {
 void Exchange::PublishScreen(Screen& staged, WallTime due) {
   {
     const std::lock_guard lock(m_mutex);
-    m_presenter.Publish(staged, Since(due));
+    m_presenter.Publish(staged, GridTime(due));
   }
   WakeWindow();
 }

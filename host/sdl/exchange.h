@@ -51,8 +51,8 @@ class Exchange {
   void Resume(WallTime wall);
   // The window has seen the latest wake-up; the next change wakes it again.
   void Acknowledge() { m_wakePending.store(false); }
-  // The display refreshes at `phase` + k x `interval`.
-  void SetRefresh(WallTime phase, std::chrono::nanoseconds interval);
+  // The display's refreshes, as the presenter chooses by them.
+  void SetRefresh(const RefreshGrid& grid);
   // At the refresh at `refresh`: swaps into `front` the newest screen due by then and returns its
   // number; nothing when none has come due since the last one taken.
   std::optional<std::uint64_t> TakeScreen(Screen& front, WallTime refresh = WallTime::max());

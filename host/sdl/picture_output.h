@@ -13,8 +13,8 @@ class PictureOutput {
  public:
   virtual ~PictureOutput() = default;
   // Shows `picture`, of which `damage` changed since the last call; `everything`: the window has lost
-  // its pixels or changed size.
-  virtual void Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) = 0;
+  // its pixels or changed size. False when nothing reached the window.
+  virtual bool Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) = 0;
   // Whether showing waits for the display's refresh.
   virtual bool Vsync() const { return false; }
 };

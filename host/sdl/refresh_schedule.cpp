@@ -3,8 +3,8 @@
 namespace zef {
 
 WallTime RefreshSchedule::WakeFor(WallTime due) const {
-  WallTime refresh = Wall(Grid().AtOrAfter(Since(due)));
-  if (Presented(refresh)) refresh = Wall(Grid().AtOrAfter(Since(m_lastPresented) + std::chrono::nanoseconds(1)));
+  WallTime refresh = WallOf(Grid().AtOrAfter(GridTime(due)));
+  if (Presented(refresh)) refresh = WallOf(Grid().AtOrAfter(GridTime(m_lastPresented) + std::chrono::nanoseconds(1)));
   return refresh - m_lead;
 }
 

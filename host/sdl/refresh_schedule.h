@@ -7,6 +7,12 @@
 
 namespace zef {
 
+// A moment of the wall clock on the presenter's clock, which counts from the steady clock's epoch, and back.
+inline RefreshGrid::Time GridTime(WallTime t) {
+  return std::chrono::duration_cast<RefreshGrid::Time>(t.time_since_epoch());
+}
+inline WallTime WallOf(RefreshGrid::Time t) { return WallTime(std::chrono::duration_cast<SteadyClock::duration>(t)); }
+
 // The display's refreshes on the wall clock, and which of them the window has presented: at most one
 // picture a refresh, for the display shows no more.
 class RefreshSchedule {
@@ -16,13 +22,11 @@ class RefreshSchedule {
   RefreshSchedule(WallTime phase, std::chrono::nanoseconds interval, std::chrono::nanoseconds lead)
       : m_phase(phase), m_interval(interval), m_lead(lead) {}
 
-  // The grid on the presenter's clock, which counts from the steady clock's epoch.
-  RefreshGrid Grid() const { return {Since(m_phase), m_interval}; }
-  WallTime Phase() const { return m_phase; }
-  std::chrono::nanoseconds Interval() const { return m_interval; }
+  // The grid on the presenter's clock.
+  RefreshGrid Grid() const { return {GridTime(m_phase), m_interval}; }
 
   // The refresh whose picture is chosen at `now`: the last one, or with a lead the one coming up.
-  WallTime RefreshAt(WallTime now) const { return Wall(Grid().AtOrBefore(Since(now + m_lead))); }
+  WallTime RefreshAt(WallTime now) const { return WallOf(Grid().AtOrBefore(GridTime(now + m_lead))); }
   // Whether `refresh` has had its picture already.
   bool Presented(WallTime refresh) const { return refresh <= m_lastPresented; }
   // When to wake to show what is due at `due`: before the first refresh at or after it that has had
@@ -37,11 +41,6 @@ class RefreshSchedule {
   void Rephase(WallTime at) { m_phase = m_lastPresented = at; }
 
  private:
-  static RefreshGrid::Time Since(WallTime t) {
-    return std::chrono::duration_cast<RefreshGrid::Time>(t.time_since_epoch());
-  }
-  static WallTime Wall(RefreshGrid::Time t) { return WallTime(std::chrono::duration_cast<SteadyClock::duration>(t)); }
-
   WallTime m_phase;
   std::chrono::nanoseconds m_interval;
   std::chrono::nanoseconds m_lead;

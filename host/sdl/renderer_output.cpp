@@ -107,14 +107,15 @@ void RendererOutput::Draw(const PictureLayout& layout, std::uint32_t border) {
   SDL_RenderPresent(m_renderer);
 }
 
-void RendererOutput::Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) {
+bool RendererOutput::Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) {
   int width = 0, height = 0;
-  if (picture.Width() <= 0 || picture.Height() <= 0 || SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) return;
+  if (picture.Width() <= 0 || picture.Height() <= 0 || SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) return false;
   const PictureLayout layout = LayOutPicture(width, height, picture.Width(), picture.Height(), m_wholeMultiples);
   const bool fresh = m_picture == nullptr || picture.Width() != m_width || picture.Height() != m_height;
-  if (!Prepare(picture.Width(), picture.Height(), layout)) return;
+  if (!Prepare(picture.Width(), picture.Height(), layout)) return false;
   Upload(picture, damage, everything || fresh);
   Draw(layout, picture.Border());
+  return true;
 }
 
 }  // namespace zef

@@ -20,7 +20,7 @@ class RendererOutput final : public PictureOutput {
   RendererOutput(const RendererOutput&) = delete;
   RendererOutput& operator=(const RendererOutput&) = delete;
 
-  void Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) override;
+  bool Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) override;
   bool Vsync() const override { return m_vsync; }
 
  private:

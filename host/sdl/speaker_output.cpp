@@ -48,7 +48,7 @@ bool SpeakerOutput::Silent(double from, double to) const {
 void SpeakerOutput::Restart(Micros at) {
   m_started = true;
   m_at = static_cast<double>(at);
-  m_quietFills = 0;
+  m_quietFills.store(0, std::memory_order_relaxed);
 }
 
 void SpeakerOutput::Fill(std::span<float> out, WallTime wall) {
@@ -78,7 +78,7 @@ void SpeakerOutput::Fill(std::span<float> out, WallTime wall) {
 
   std::size_t i = 0;
   const bool quiet = m_sound.AtRest() && Silent(m_at, m_at + span);
-  m_quietFills = quiet ? m_quietFills + 1 : 0;
+  m_quietFills.store(quiet ? QuietFills() + 1 : 0, std::memory_order_relaxed);
   if (quiet) {
     // Nothing to play: what the loop below would do, without working it out sample by sample.
     std::memset(out.data(), 0, out.size_bytes());  // 0.0f is all bits clear

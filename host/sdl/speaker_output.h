@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -43,7 +44,7 @@ class SpeakerOutput {
   // The next samples for the device, whose callback runs at `wall`.
   void Fill(std::span<float> out, WallTime wall);
   // How many calls of Fill in a row have had nothing to play.
-  int QuietFills() const { return m_quietFills; }
+  int QuietFills() const { return m_quietFills.load(std::memory_order_relaxed); }
   // The device stopped and starts again: its next sample is of machine time `at`.
   void Restart(Micros at);
 
@@ -56,7 +57,7 @@ class SpeakerOutput {
   SpeakerSound m_sound;
   bool m_started = false;
   double m_at = 0.0;  // machine time of the next sample, in microseconds
-  int m_quietFills = 0;
+  std::atomic<int> m_quietFills{0};  // written by the sound device's thread, read by the window's
   std::vector<ToneSegment> m_tones;
 };
 

@@ -43,11 +43,11 @@ void SurfaceOutput::Send(SDL_Surface* surface, SDL_Surface* target, const std::v
   SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
 }
 
-void SurfaceOutput::Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) {
+bool SurfaceOutput::Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) {
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-  if (surface == nullptr || picture.Width() <= 0 || picture.Height() <= 0) return;
+  if (surface == nullptr || picture.Width() <= 0 || picture.Height() <= 0) return false;
   SDL_Surface* target = Target(surface);
-  if (target == nullptr) return;
+  if (target == nullptr) return false;
 
   const PictureLayout layout = LayOutPicture(surface->w, surface->h, picture.Width(), picture.Height(), m_wholeMultiples);
   const bool full = everything || damage.everything || !m_valid || surface->w != m_surfaceWidth ||
@@ -57,7 +57,7 @@ void SurfaceOutput::Show(const ScreenPainter& picture, const ScreenPainter::Dama
   const std::uint32_t border = picture.Border();
   const Uint32 borderPixel = SDL_MapRGB(target->format, static_cast<Uint8>(border >> 16), static_cast<Uint8>(border >> 8),
                                         static_cast<Uint8>(border));
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   if (full) {
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     m_rects.push_back({0, 0, surface->w, surface->h});
@@ -90,6 +90,7 @@ void SurfaceOutput::Show(const ScreenPainter& picture, const ScreenPainter::Dama
   m_surfaceWidth = surface->w;
   m_surfaceHeight = surface->h;
   m_layout = layout;
+  return true;
 }
 
 }  // namespace zef

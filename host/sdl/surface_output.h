@@ -14,7 +14,7 @@ class SurfaceOutput final : public PictureOutput {
   SurfaceOutput(const SurfaceOutput&) = delete;
   SurfaceOutput& operator=(const SurfaceOutput&) = delete;
 
-  void Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) override;
+  bool Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) override;
 
  private:
   // The surface to draw into: the window's, or a 32-bit stand-in when the window's pixels are another size.

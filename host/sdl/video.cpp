@@ -66,7 +66,6 @@ void Video::ToggleFullscreen() {
   SDL_SetWindowFullscreen(m_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   // The mouse pointer has no place on a monitor of the period.
   SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
-  m_lost = true;
 }
 
 std::chrono::nanoseconds Video::RefreshInterval() const {
@@ -77,12 +76,10 @@ std::chrono::nanoseconds Video::RefreshInterval() const {
   return std::chrono::nanoseconds(1'000'000'000LL / hertz);
 }
 
-void Video::Show(const Screen& screen, const RenderOptions& phases, bool everything) {
+bool Video::Show(const Screen& screen, const RenderOptions& phases, bool everything) {
   const ScreenPainter::Damage& damage = m_painter.Paint(screen, phases);
-  const bool lost = everything || m_lost;
-  if (!lost && !damage.Any()) return;
-  m_output->Show(m_painter, damage, lost);
-  m_lost = false;
+  if (!everything && !damage.Any()) return false;
+  return m_output->Show(m_painter, damage, everything);
 }
 
 }  // namespace zef

@@ -37,8 +37,8 @@ class Video {
   void SetTitle(const std::string& title);
   void ToggleFullscreen();
   // Shows `screen` with the blinks in `phases`; repaints only what changed since the last call unless
-  // `everything`.
-  void Show(const Screen& screen, const RenderOptions& phases, bool everything);
+  // `everything`. False when nothing new reached the window.
+  bool Show(const Screen& screen, const RenderOptions& phases, bool everything);
   // How long one refresh of the display takes.
   std::chrono::nanoseconds RefreshInterval() const;
   // Whether Show waits for the display's refresh.
@@ -50,7 +50,6 @@ class Video {
   SDL_Window* m_window;
   std::unique_ptr<PictureOutput> m_output;
   ScreenPainter m_painter;
-  bool m_lost = true;  // the window's pixels need drawing again
 };
 
 }  // namespace zef

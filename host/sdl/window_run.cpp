@@ -85,7 +85,7 @@ int WindowRun::Run(const ProgramBody& program) {
   UpdateTitle();
   // With vsync a picture is chosen 2 ms before its refresh, time enough to draw it.
   m_refreshes.emplace(m_started, m_video->RefreshInterval(), m_video->Vsync() ? milliseconds(2) : milliseconds(0));
-  m_exchange.SetRefresh(m_refreshes->Phase(), m_refreshes->Interval());
+  m_exchange.SetRefresh(m_refreshes->Grid());
   m_host = std::make_unique<WindowHost>(m_exchange, m_timeline, m_horizon, m_recorder.get(), SteadyClock::now());
   m_program = std::make_unique<ProgramThread>(
       *m_host, m_exchange, options, program, [this](const Console& console, const ProgramOutcome& outcome) {
@@ -323,12 +323,13 @@ void WindowRun::PresentIfDue() {
   if (!m_redraw) return;
   m_redraw = false;
   m_shownPhases = phases;
-  m_video->Show(m_front, phases, m_repaintAll);
+  // The refresh is taken, and with vsync its moment learnt, only by a picture that reached the window.
+  if (!m_video->Show(m_front, phases, m_repaintAll)) return;
   m_repaintAll = false;
   m_refreshes->Present(refresh);
   if (m_video->Vsync()) {
     m_refreshes->Rephase(SteadyClock::now());
-    m_exchange.SetRefresh(m_refreshes->Phase(), m_refreshes->Interval());
+    m_exchange.SetRefresh(m_refreshes->Grid());
   }
 }
 

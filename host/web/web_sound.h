@@ -20,7 +20,7 @@ class WebSound {
   // Renders and sends the samples up to machine time `final`.
   void RenderTo(Micros final);
   // Whether the speaker still sounds, or will, after what has been sent.
-  bool Sounding() const { return !m_sound.AtRest() || m_timeline.EndsAfter(static_cast<Micros>(m_at)); }
+  bool Sounding() const { return !m_sound.AtRest() || m_timeline.SoundsAfter(static_cast<Micros>(m_at)); }
 
  private:
   ToneTimeline m_timeline;
