@@ -12,6 +12,12 @@ namespace zef {
 struct Blinking {
   bool cursor = false;
   bool characters = false;
+
+  // Whether a picture shown with the blinks' phases in `shown` looks different with those in `now`.
+  bool Changes(const RenderOptions& shown, const RenderOptions& now) const {
+    return (cursor && shown.cursorVisible != now.cursorVisible) ||
+           (characters && shown.blinkVisible != now.blinkVisible);
+  }
 };
 Blinking WhatBlinks(const Screen& screen);
 

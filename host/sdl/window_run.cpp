@@ -316,10 +316,7 @@ void WindowRun::PresentIfDue() {
   }
   if (!m_haveScreen) return;
   const RenderOptions phases = BlinkClock::PhasesAt(refresh - m_started);
-  if ((m_blinking.cursor && phases.cursorVisible != m_shownPhases.cursorVisible) ||
-      (m_blinking.characters && phases.blinkVisible != m_shownPhases.blinkVisible)) {
-    m_redraw = true;
-  }
+  if (m_blinking.Changes(m_shownPhases, phases)) m_redraw = true;
   if (!m_redraw) return;
   m_redraw = false;
   m_shownPhases = phases;

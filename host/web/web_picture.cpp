@@ -5,15 +5,21 @@
 
 namespace zef {
 
+const Blinking& WebPicture::ScreenBlinking() const {
+  if (!m_blinkingKnown) m_blinking = WhatBlinks(*m_screen);
+  m_blinkingKnown = true;
+  return m_blinking;
+}
+
 std::chrono::nanoseconds WebPicture::NextBlink(std::chrono::nanoseconds sinceStart) const {
   if (m_screen == nullptr) return std::chrono::nanoseconds::zero();
-  return BlinkClock::NextChange(sinceStart, WhatBlinks(*m_screen));
+  return BlinkClock::NextChange(sinceStart, ScreenBlinking());
 }
 
 void WebPicture::Refresh(std::chrono::nanoseconds sinceStart) {
   if (m_screen == nullptr) return;
   const RenderOptions phases = BlinkClock::PhasesAt(sinceStart);
-  if (!m_changed && phases.cursorVisible == m_phases.cursorVisible && phases.blinkVisible == m_phases.blinkVisible) return;
+  if (!m_changed && !ScreenBlinking().Changes(m_phases, phases)) return;
   m_changed = false;
   m_phases = phases;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "host/render/blink.h"
 #include "host/render/frame.h"
 #include "host/render/screen_painter.h"
 
@@ -19,6 +20,7 @@ class WebPicture {
   void Published(const Screen& screen) {
     m_screen = &screen;
     m_changed = true;
+    m_blinkingKnown = false;
   }
   // The screen as it stands at `sinceStart` after the monitor came on: whatever changed goes to the page.
   void Refresh(std::chrono::nanoseconds sinceStart);
@@ -26,8 +28,13 @@ class WebPicture {
   std::chrono::nanoseconds NextBlink(std::chrono::nanoseconds sinceStart) const;
 
  private:
+  // What blinks on the screen, worked out once for each new screen.
+  const Blinking& ScreenBlinking() const;
+
   const Screen* m_screen = nullptr;
   bool m_changed = false;
+  mutable bool m_blinkingKnown = false;
+  mutable Blinking m_blinking;
   RenderOptions m_phases;
   ScreenPainter m_painter;
   std::vector<std::uint8_t> m_rows;  // the changed rows in the canvas's red, green, blue and alpha bytes

@@ -95,13 +95,17 @@
     return false;
   }
 
+  // A keyboard or a pad in use: the touch overlay goes, and the picture takes its room.
+  function hideTouch() {
+    if (!touch.classList.contains('shown')) return;
+    touch.classList.remove('shown');
+    layOut();
+  }
+
   function onKeyDown(e) {
     if (e.target === typing) return;
     if (gameCodes.has(e.code) && !(e.altKey && e.code === 'Enter')) e.preventDefault();
-    if (touch.classList.contains('shown')) {
-      touch.classList.remove('shown');
-      layOut();
-    }
+    hideTouch();
     if (gesture()) return;
     if (e.repeat || held.has(e.code)) return;
     held.set(e.code, e);
@@ -205,7 +209,7 @@
     padSwallowed &= buttons;
     buttons = (buttons & ~padSwallowed) >>> 0;
     if (buttons !== pad.buttons || x !== pad.axes[0] || y !== pad.axes[1]) {
-      touch.classList.remove('shown');
+      hideTouch();
       Wake();
     }
     pad.buttons = buttons;
