@@ -46,6 +46,7 @@ void PictureScaler::Prepare(const PictureLayout& layout, int sourceWidth, int so
     std::fill_n(m_xByteWeights.begin() + static_cast<std::ptrdiff_t>(4 * x), 4,
                 static_cast<std::uint8_t>(m_x.weight[x]));
   }
+  m_blendAcross = std::any_of(m_x.weight.begin(), m_x.weight.end(), [](int w) { return w != 0; });
 }
 
 Rect PictureScaler::Covered(int x0, int y0, int x1, int y1) const {
@@ -105,6 +106,10 @@ std::uint8_t* Bytes(std::uint32_t* pixels) { return reinterpret_cast<std::uint8_
 
 void PictureScaler::Across(const std::uint32_t* row, int x0, int x1, std::uint32_t* out) {
   const int* first = m_x.first.data();
+  if (!m_blendAcross) {
+    for (int x = x0; x < x1; ++x) out[x] = row[first[x]];
+    return;
+  }
   const int* second = m_x.second.data();
   std::uint32_t* left = m_left.data();
   std::uint32_t* right = m_right.data();

@@ -45,8 +45,10 @@ class PictureScaler {
   void Across(const std::uint32_t* row, int x0, int x1, std::uint32_t* out);
 
   Axis m_x, m_y;
-  // The second source pixel's share across, once for each byte of a window pixel.
+  // The second source pixel's share across, once for each byte of a window pixel; whether any is not 0
+  // (at whole multiples across, every window pixel is a copy of one source pixel).
   std::vector<std::uint8_t> m_xByteWeights;
+  bool m_blendAcross = false;
   // The two source pixels of each window pixel along a row, picked out before they are blended.
   std::vector<std::uint32_t> m_left, m_right;
   // Two source rows enlarged across, and which rows they are.
