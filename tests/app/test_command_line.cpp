@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <vector>
 
 #include "app/command_line.h"
+#include "tests/support/read_file.h"
 #include "tests/support/shell.h"
 
 namespace zef {
@@ -42,12 +42,6 @@ class ZefPilot : public ::testing::Test {
     return path;
   }
   Result Zef(const std::string& args) { return testing::Shell(m_binary + " " + args); }
-  std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
 
   std::string m_binary;
   fs::path m_dir;
@@ -59,11 +53,11 @@ TEST_F(ZefPilot, TheFarewellRunWritesItsFiles) {
   for (const char* file : {"screen.png", "screen.json", "trace.jsonl", "audio.wav"}) {
     EXPECT_TRUE(fs::exists(m_dir / "out" / file)) << file;
   }
-  const std::string json = Read(m_dir / "out" / "screen.json");
+  const std::string json = testing::ReadFile(m_dir / "out" / "screen.json");
   EXPECT_NE(json.find("\"mode\":\"Text80x25\""), std::string::npos);
   EXPECT_NE(json.find("         Please play ZEF Pilot again!  "), std::string::npos);
   EXPECT_NE(json.find("\"0000000004444444444444444444444444444000"), std::string::npos);  // red at 10-37
-  const std::string trace = Read(m_dir / "out" / "trace.jsonl");
+  const std::string trace = testing::ReadFile(m_dir / "out" / "trace.jsonl");
   EXPECT_EQ(trace.rfind("{\"t\":0.000000,\"op\":\"ClearScreen\",\"args\":[]}\n", 0), 0U);
   EXPECT_NE(trace.find("\"op\":\"InputNumber\",\"args\":[\"\",true],\"ret\":0}"), std::string::npos);
   EXPECT_NE(trace.find("\"op\":\"PrintLine\",\"args\":[\"Please play ZEF Pilot again!\"]"), std::string::npos);
@@ -76,7 +70,7 @@ TEST_F(ZefPilot, TheAudioRunsFromMachineTimeZeroToTheLastTone) {
                               "key Enter\n").string() +
                        " --max-time 45 --out " + (m_dir / "out").string());
   EXPECT_EQ(r.status, 4) << r.output;
-  const std::string trace = Read(m_dir / "out" / "trace.jsonl");
+  const std::string trace = testing::ReadFile(m_dir / "out" / "trace.jsonl");
   const std::size_t lastTone = trace.rfind("\"op\":\"PlayTone\"");
   ASSERT_NE(lastTone, std::string::npos);
   const double lastToneCalled = std::stod(trace.substr(trace.rfind("{\"t\":", lastTone) + 5));
@@ -97,7 +91,7 @@ TEST_F(ZefPilot, SnapsAreWrittenAtTheirMoment) {
   const Result r = Zef("--script " + Script("idle\nsnap menu\ntext 0\nkey Enter\n").string() + " --out " +
                        (m_dir / "out").string());
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(Read(m_dir / "out" / "menu.json").find("|-0-| ZEF Pilot |-0-|"), std::string::npos);
+  EXPECT_NE(testing::ReadFile(m_dir / "out" / "menu.json").find("|-0-| ZEF Pilot |-0-|"), std::string::npos);
   EXPECT_TRUE(fs::exists(m_dir / "out" / "menu.png"));
 }
 

@@ -1,24 +1,16 @@
 // What a distribution and a software centre read of the installed files: the metadata passes the
 // validators that Debian's tools run, and the copyright, the changelog and the metadata agree with the
 // build on the version and the licences.
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "tests/install/installed.h"
+#include "tests/support/read_file.h"
 
 namespace zef {
 namespace {
 
 using Result = testing::ShellResult;
 using testing::Shell;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The tools come with scripts/install-deps; a missing one fails the test with the shell's word for it.
 TEST_F(Installed, MetainfoPassesAppstreamValidation) {
@@ -43,7 +35,7 @@ TEST_F(Installed, ManPagePassesMandocLint) {
 }
 
 TEST_F(Installed, MetainfoNamesTheDesktopEntryTheLicencesAndThisRelease) {
-  const std::string xml = Read(Metainfo());
+  const std::string xml = testing::ReadFile(Metainfo());
   const std::string id = s_env["ZEF_APP_ID"];
   EXPECT_NE(xml.find("<id>" + id + "</id>"), std::string::npos);
   EXPECT_NE(xml.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"), std::string::npos);
@@ -77,7 +69,7 @@ TEST_F(Installed, ChangelogTellsThisVersionAndTheMetainfoItsDate) {
   const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
   const std::size_t month = months.find(trailer[2].str()) / 3 + 1;
   const std::string date = trailer[3].str() + "-" + (month < 10 ? "0" : "") + std::to_string(month) + "-" + trailer[1].str();
-  EXPECT_NE(Read(Metainfo()).find("<release version=\"" + s_env["ZEF_VERSION"] + "\" date=\"" + date + "\""),
+  EXPECT_NE(testing::ReadFile(Metainfo()).find("<release version=\"" + s_env["ZEF_VERSION"] + "\" date=\"" + date + "\""),
             std::string::npos)
       << date;
 }
@@ -85,7 +77,7 @@ TEST_F(Installed, ChangelogTellsThisVersionAndTheMetainfoItsDate) {
 // Debian's machine-readable format: the project's code under Expat (SPDX's MIT), the program with the
 // font data under CC BY-SA 4.0 besides, the metadata under FSFAP, each licence with its full text.
 TEST_F(Installed, CopyrightIsMachineReadableWithEveryLicenceInFull) {
-  const std::string copyright = Read(Doc() / "copyright");
+  const std::string copyright = testing::ReadFile(Doc() / "copyright");
   ASSERT_FALSE(copyright.empty()) << "no copyright at " << Doc() / "copyright";
   EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
   EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 The ZEF Pilot developers\nLicense: Expat\n"), std::string::npos);
@@ -93,10 +85,10 @@ TEST_F(Installed, CopyrightIsMachineReadableWithEveryLicenceInFull) {
   EXPECT_NE(copyright.find("\nFiles: " + binary + "\n"), std::string::npos) << binary;
   EXPECT_NE(copyright.find("2015-2016 VileR\nLicense: Expat and CC-BY-SA-4.0\n"), std::string::npos);
   EXPECT_NE(copyright.find("\nFiles: usr/share/metainfo/" + s_env["ZEF_APP_ID"] + ".metainfo.xml\n"), std::string::npos);
-  EXPECT_NE(Read(Metainfo()).find("<metadata_license>FSFAP</metadata_license>"), std::string::npos);
+  EXPECT_NE(testing::ReadFile(Metainfo()).find("<metadata_license>FSFAP</metadata_license>"), std::string::npos);
 
   // The licence texts: MIT's as LICENSE has it, CC BY-SA 4.0's to its last section.
-  std::string mit = Read(fs::path(ZEF_SOURCE_DIR) / "LICENSE");
+  std::string mit = testing::ReadFile(fs::path(ZEF_SOURCE_DIR) / "LICENSE");
   mit = mit.substr(mit.find("Permission is hereby granted"));
   mit = std::regex_replace(mit, std::regex("\n\n"), "\n.\n");
   mit = std::regex_replace(mit, std::regex("\n(.)"), "\n $1");

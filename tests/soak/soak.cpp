@@ -20,12 +20,12 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "soak/check.h"
 #include "soak/player.h"
+#include "support/read_file.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -72,13 +72,6 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
   if (options.binary.empty()) return std::nullopt;
   if (options.work.empty()) options.work = fs::temp_directory_path() / ("zef-soak-" + std::to_string(::getpid()));
   return options;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // One game in flight: its own folder, its own process.

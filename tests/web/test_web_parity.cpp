@@ -4,23 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/read_file.h"
 #include "support/shell.h"
 
 namespace zef {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Case {
   const char* name;
@@ -54,7 +46,7 @@ TEST_P(WebParity, TheTraceTheScreensAndTheSoundAreTheSame) {
     // The web build has no PNG writer; the JSON beside each picture holds what it shows.
     if (entry.path().extension() == ".png") continue;
     ASSERT_TRUE(fs::exists(work / "web" / file)) << file;
-    EXPECT_TRUE(Read(entry.path()) == Read(work / "web" / file)) << file << " differs; both are in " << work;
+    EXPECT_TRUE(testing::ReadFile(entry.path()) == testing::ReadFile(work / "web" / file)) << file << " differs; both are in " << work;
     ++compared;
   }
   EXPECT_GE(compared, 3) << "trace.jsonl, screen.json and audio.wav at least";

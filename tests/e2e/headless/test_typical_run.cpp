@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "flight/main_loop.h"
 #include "support/headless_run.h"
+#include "support/read_file.h"
 #include "support/screen_text.h"
 #include "support/trace_ops.h"
 
@@ -169,10 +168,7 @@ TEST(TypicalRun, TheFortiethHitWinsAndTheWarlordPraisesThePilot) {
 
 // The acceptance script of a won flight, as the web build also plays it (tools/plan_win.py made it).
 TEST(TypicalRun, TheWinningScriptHitsFortyTimesAndTheWarlordPraisesThePilot) {
-  std::ifstream in(std::string(ZEF_SOURCE_DIR) + "/tests/web/scripts/win.zs");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string script = text.str();
+  const std::string script = testing::ReadFile(std::string(ZEF_SOURCE_DIR) + "/tests/web/scripts/win.zs");
   ASSERT_FALSE(script.empty());
 
   const Played whole = Play(script, 120LL * 1'000'000);

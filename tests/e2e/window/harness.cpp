@@ -16,18 +16,13 @@
 #include <sstream>
 #include <thread>
 
+#include "support/read_file.h"
+
 extern char** environ;
 
 namespace zef::testing {
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The test's environment with `changes` applied, as execve wants it.
 std::vector<std::string> Environment(const std::vector<std::string>& changes) {
