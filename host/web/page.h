@@ -53,7 +53,8 @@ int SampleRate();
 void PlaySamples(const float* samples, int count, Micros startMicros);
 
 // Gives the browser the main thread for `millis` milliseconds (0: one turn of its event loop), or less
-// when a key, a gesture or a change of the tab's visibility comes first.
+// when a key, a gesture or a change of the tab's visibility comes meanwhile. What came before the call
+// does not end it: the caller takes what is queued first. It always returns in a task of its own.
 void Sleep(int millis);
 
 }  // namespace zef::page

@@ -43,14 +43,6 @@ export function Centroid(picture, match, top, bottom, rows = false) {
   return n === 0 ? null : sum / n;
 }
 
-// A finger on the element for `holdMillis`.
-export async function Tap(page, selector, holdMillis = 80) {
-  const box = await (await page.$(selector)).boundingBox();
-  await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
-  await Sleep(holdMillis);
-  await page.touchscreen.touchEnd();
-}
-
 // The laser's falling tone: 800 Hz down to 700 Hz in steps of 20, half a clock tick each, one into the
 // next with no gap. Returns what it checked; throws at the first thing that is wrong.
 export function CheckLaser(chunks) {
@@ -94,4 +86,59 @@ export function CheckLaser(chunks) {
   if (after.length > 0 && edges > 6) throw new Error(`the laser sounds on past six tones (${edges} edges)`);
   checked.push('six tones, then silence');
   return checked;
+}
+
+// `promise`, or an error once five seconds have passed without it: a frozen tab answers nothing, not
+// even a key event sent to it.
+export async function Within(promise, what) {
+  let timer;
+  const frozen = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`the page froze: ${what} had no answer within 5 s`)), 5000);
+  });
+  try {
+    return await Promise.race([promise, frozen]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+// How long the page takes to answer a script, in milliseconds.
+export async function AnswerMillis(page) {
+  const start = performance.now();
+  await Within(page.evaluate(() => 1), 'a script');
+  return performance.now() - start;
+}
+
+// The share of one core that the browser's renderer processes use over `millis`.
+export async function RendererShare(browser, millis) {
+  const session = await browser.target().createCDPSession();
+  const cpu = async () => (await session.send('SystemInfo.getProcessInfo')).processInfo
+    .filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+  const cpu0 = await cpu();
+  const wall0 = performance.now();
+  await Sleep(millis);
+  const share = (await cpu() - cpu0) / ((performance.now() - wall0) / 1000);
+  await session.detach();
+  return share;
+}
+
+// A new tab on the page, its console errors, failed and foreign requests collected in `problems`;
+// `setUp` (async) prepares the tab before the page loads.
+export async function OpenPage(browser, server, setUp) {
+  const page = await browser.newPage();
+  page.problems = [];
+  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') page.problems.push(m.text()); });
+  page.on('pageerror', (e) => page.problems.push(e.message));
+  page.on('requestfailed', (r) => page.problems.push('request failed: ' + r.url()));
+  page.on('request', (r) => { if (!r.url().startsWith(server.url) && !r.url().startsWith('data:')) page.problems.push('foreign request: ' + r.url()); });
+  await setUp(page);
+  await page.goto(server.url);
+  await Wait(page, () => window.zefStartLineAt !== undefined, 'the start line', 5000);
+  return page;
+}
+
+// The menu: a blue box in the text mode.
+export async function AtMenu(page) {
+  const p = await Picture(page);
+  return p.width === 720 && p.count([0, 0, 170]) > 20000;
 }

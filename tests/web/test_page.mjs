@@ -1,31 +1,24 @@
-// The page in Debian's chromium, played as a person plays it: real key events, taps and clicks, the
-// picture read back from the canvas and the sound from what the page hands Web Audio.
-// Usage: node test_page.mjs PAGE_DIR ARTIFACT_DIR. On failure the screenshots and a log stay there.
+// The page in Debian's chromium, played as a person plays it: real key events held as long as a person
+// holds them, taps and clicks, the picture read back from the canvas and the sound from what the page
+// hands Web Audio. Every way the program ends is played, each with the key or finger that ends it still
+// down, and each followed by a new start.
+// Usage: node test_page.mjs PAGE_DIR ARTIFACT_DIR [SEED]. On failure the screenshots and a log stay there.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { KnownDevices } from 'puppeteer-core';
 import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
-import { CheckLaser, Wait, Sleep, Picture, Centroid, Tap } from './page_probe.mjs';
+import { AnswerMillis, AtMenu, CheckLaser, Centroid, OpenPage, Picture, RendererShare, Sleep, Wait } from './page_probe.mjs';
+import { Person, Random } from './person.mjs';
 
-const [pageDir, artifacts] = process.argv.slice(2);
+const [pageDir, artifacts, seedText] = process.argv.slice(2);
+const seed = seedText ? Number(seedText) : Math.floor(Math.random() * 2 ** 31);
 mkdirSync(artifacts, { recursive: true });
 const log = [];
 const note = (line) => { log.push(line); console.log(line); };
+note(`seed ${seed} (node test_page.mjs PAGE_DIR ARTIFACT_DIR ${seed} plays the same timings)`);
+const random = Random(seed);
 const kYellow = [255, 255, 85];  // the asteroid, colour 14
-
-async function Open(browser, server, setUp) {
-  const page = await browser.newPage();
-  page.problems = [];
-  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') page.problems.push(m.text()); });
-  page.on('pageerror', (e) => page.problems.push(e.message));
-  page.on('requestfailed', (r) => page.problems.push('request failed: ' + r.url()));
-  page.on('request', (r) => { if (!r.url().startsWith(server.url) && !r.url().startsWith('data:')) page.problems.push('foreign request: ' + r.url()); });
-  await setUp(page);
-  await page.goto(server.url);
-  await Wait(page, () => window.zefStartLineAt !== undefined, 'the start line', 5000);
-  return page;
-}
 
 async function Screenshot(page, name) {
   await page.screenshot({ path: join(artifacts, name + '.png') });
@@ -46,67 +39,37 @@ function Expect(condition, what) {
   note('ok: ' + what);
 }
 
-async function PressKey(page, key, holdMillis = 60) {
-  await page.keyboard.down(key);
-  await Sleep(holdMillis);
-  await page.keyboard.up(key);
+const screenWidth = (page) => page.evaluate(() => document.getElementById('screen').width);
+
+// The program has ended and the last screen stands: the page answers at once and rests.
+async function EndsAndRests(browser, page, what) {
+  await Wait(page, () => ZefPage.state === 'ended', what + ': the end of the program', 60000);
+  await Sleep(300);  // the last key's release comes after the end
+  let slowest = 0;
+  for (let i = 0; i < 5; ++i) {
+    slowest = Math.max(slowest, await AnswerMillis(page));
+    await Sleep(100);
+  }
+  Expect(slowest <= 100, `${what}: the ended page answers a script in ${slowest.toFixed(1)} ms`);
+  const share = await RendererShare(browser, 2000);
+  Expect(share <= 0.02, `${what}: the renderer uses ${(share * 100).toFixed(2)} % of a core while the last screen stands`);
 }
 
-async function TypeLine(page, text) {
-  await Wait(page, () => ZefPage.waiting, 'the program waiting for keys', 15000);
-  for (const c of text) await PressKey(page, c, 30);
-  await PressKey(page, 'Enter');
+// `start` (async) starts a new program; it reaches the menu.
+async function StartsAnew(page, start, how) {
+  await start();
+  await Wait(page, () => ZefPage.state === 'running' && ZefPage.waiting, how + ': a new program', 5000);
+  Expect(await Eventually(() => AtMenu(page)), how + ' starts a new program at the menu');
 }
 
-// The menu is a blue box in the text mode.
-async function AtMenu(page) {
-  const p = await Picture(page);
-  return p.width === 720 && p.count([0, 0, 170]) > 20000;
+async function WaitingForKeys(page, what, millis = 15000) {
+  await Wait(page, () => ZefPage.waiting, what, millis);
 }
 
-async function KeyboardRun(browser, server) {
-  const page = await Open(browser, server, (p) => p.setViewport({ width: 1024, height: 768 }));
-  await Screenshot(page, 'keyboard-start');
-  Expect(await page.evaluate(() => ZefPage.state) === 'idle', 'the start line before any gesture');
-  await page.click('#monitor');
-  await Wait(page, () => ZefPage.waiting, 'the menu', 5000);
-  Expect(await Eventually(() => AtMenu(page)), 'the menu after the start gesture');
-  await TypeLine(page, '2');
-  Expect(await Eventually(async () => !(await AtMenu(page)) && (await Picture(page)).count([0, 0, 170]) > 1000),
-         'the instructions after 2 Enter');
-  await Screenshot(page, 'keyboard-instructions');
-  await Wait(page, () => ZefPage.waiting, 'the instructions waiting for a key', 5000);
-  await PressKey(page, 'Space');
-  Expect(await Eventually(() => AtMenu(page)), 'the menu again after a key');
+const fighterAt = async (page) => Centroid(await Picture(page), (r, g, b) => r === g && g === b && r > 60, 140, 200);
 
-  await TypeLine(page, '1');
-  await Wait(page, () => document.getElementById('screen').width === 320, 'the title in 320 x 200', 5000);
-  await Screenshot(page, 'keyboard-title');
-  await TypeLine(page, 'Maverick');
-  await TypeLine(page, 'Red Five');
-  const fighterAt = async () => Centroid(await Picture(page), (r, g, b) => r === g && g === b && r > 60, 140, 200);
-  await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
-  await Sleep(300);
-  const x0 = await fighterAt();
-  await PressKey(page, 'ArrowLeft');
-  await Sleep(300);
-  const x1 = await fighterAt();
-  await PressKey(page, 'ArrowRight', 900);
-  await Sleep(300);
-  const x2 = await fighterAt();
-  note(`fighter x: ${x0} -> ${x1} -> ${x2}`);
-  Expect(x1 < x0 - 1 && x2 > x1 + 5, 'the arrow keys move the fighter');
-
-  await page.evaluate(() => { window.zefCapturedSound = []; });
-  await PressKey(page, 'Space');
-  await Sleep(300);
-  await Screenshot(page, 'keyboard-lasers');
-  await Sleep(1200);
-  const sound = await page.evaluate(() => window.zefCapturedSound);
-  await page.evaluate(() => { window.zefCapturedSound = null; });
-  for (const line of CheckLaser(sound)) note('ok: ' + line);
-
-  // Sit under the asteroids until one strikes.
+// Sits under the asteroids until one strikes, Space at "Y O U   D I E !", until the debriefing shows.
+async function FlyIntoACrash(page, steer) {
   const deadline = Date.now() + 90000;
   for (;;) {
     const p = await Picture(page);
@@ -114,46 +77,127 @@ async function KeyboardRun(browser, server) {
     if (Date.now() > deadline) throw new Error('no crash within 90 s');
     // After the crash "Y O U   D I E !" flashes in red until Space.
     if (p.count([255, 85, 85]) + p.count([170, 0, 0]) > 40) {
-      await Screenshot(page, 'keyboard-crash');
-      await PressKey(page, 'Space');
+      await Screenshot(page, 'crash');
+      await steer('Space');
       continue;
     }
     const rock = Centroid(p, (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2], 0, 150);
     const ship = Centroid(p, (r, g, b) => r === g && g === b && r > 60, 140, 200);
-    if (rock !== null && ship !== null && Math.abs(rock - ship) > 4) await PressKey(page, rock < ship ? 'ArrowLeft' : 'ArrowRight', 40);
-    await Sleep(60);
+    if (rock !== null && ship !== null && Math.abs(rock - ship) > 4) await steer(rock < ship ? 'ArrowLeft' : 'ArrowRight');
+    else await Sleep(60);
   }
   await Wait(page, () => document.getElementById('screen').height === 480, 'the debriefing', 10000);
+}
+
+// The closing line of the credits, "PLAY IT AGAIN!" in blue in the middle of the 320 x 200 screen.
+async function AtClosingLine(page) {
+  const p = await Picture(page);
+  if (p.width !== 320) return false;
+  let blue = 0;
+  for (let i = 80 * 320 * 4; i < 104 * 320 * 4; i += 4) {
+    blue += p.bytes[i + 2] > 150 && p.bytes[i] < 100 ? 1 : 0;
+  }
+  return blue > 50;
+}
+
+async function KeyboardRun(browser, server) {
+  const page = await OpenPage(browser, server, (p) => p.setViewport({ width: 1024, height: 768 }));
+  const person = new Person(page, random);
+  await Screenshot(page, 'keyboard-start');
+  Expect(await page.evaluate(() => ZefPage.state) === 'idle', 'the start line before any gesture');
+  await person.click('#monitor');
+  await WaitingForKeys(page, 'the menu', 5000);
+  Expect(await Eventually(() => AtMenu(page)), 'the menu after the start gesture');
+
+  // 0 Enter: the farewell ends the program while Enter is still down.
+  await person.press('0');
+  await person.press('Enter');
+  await EndsAndRests(browser, page, '0 Enter at the menu');
+  await StartsAnew(page, () => person.click('#monitor'), 'a click after the end');
+
+  // Enter on the instructions is the menu's first keystroke: an empty entry, the farewell.
+  await person.typeLine('2');
+  Expect(await Eventually(async () => !(await AtMenu(page)) && (await Picture(page)).count([0, 0, 170]) > 1000),
+         'the instructions after 2 Enter');
+  await Screenshot(page, 'keyboard-instructions');
+  await WaitingForKeys(page, 'the instructions waiting for a key', 5000);
+  await person.press('Enter');
+  await EndsAndRests(browser, page, 'Enter on the instructions');
+  await StartsAnew(page, () => person.press('Space'), 'a key after the end');
+
+  await person.typeLine('2');
+  await WaitingForKeys(page, 'the instructions waiting for a key', 5000);
+  await person.press('Space');
+  Expect(await Eventually(() => AtMenu(page)), 'a key leaves the instructions for the menu');
+
+  // A flight with the keyboard: the arrows, the laser's sound, a crash, the debriefing, the credits.
+  await person.typeLine('1');
+  await Wait(page, () => document.getElementById('screen').width === 320, 'the title in 320 x 200', 5000);
+  await Screenshot(page, 'keyboard-title');
+  await WaitingForKeys(page, 'the sign-in');
+  await person.typeLine('Maverick');
+  await WaitingForKeys(page, 'the callsign');
+  await person.typeLine('Red Five');
+  await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
+  await Sleep(300);
+  const x0 = await fighterAt(page);
+  await person.press('ArrowLeft');
+  await Sleep(300);
+  const x1 = await fighterAt(page);
+  await person.press('ArrowRight', 900);
+  await Sleep(300);
+  const x2 = await fighterAt(page);
+  note(`fighter x: ${x0} -> ${x1} -> ${x2}`);
+  Expect(x1 < x0 - 1 && x2 > x1 + 5, 'the arrow keys move the fighter');
+
+  await page.evaluate(() => { window.zefCapturedSound = []; });
+  await person.press('Space');
+  await Sleep(300);
+  await Screenshot(page, 'keyboard-lasers');
+  await Sleep(1200);
+  const sound = await page.evaluate(() => window.zefCapturedSound);
+  await page.evaluate(() => { window.zefCapturedSound = null; });
+  for (const line of CheckLaser(sound)) note('ok: ' + line);
+
+  await FlyIntoACrash(page, (key) => person.press(key));
   Expect(true, 'the crash and the debriefing in 640 x 480');
   await Screenshot(page, 'keyboard-debriefing');
-  await Wait(page, () => ZefPage.waiting, 'the debriefing waiting', 30000);
-  await PressKey(page, 'Enter');
+  await WaitingForKeys(page, 'the debriefing waiting', 30000);
+  await person.press('Enter');
   await Wait(page, () => document.getElementById('screen').width === 320, 'the credits', 5000);
   await Screenshot(page, 'keyboard-credits');
-  await Wait(page, () => ZefPage.state === 'ended', 'the end of the program', 120000);
-  Expect(true, 'the credits and the end');
+  // Esc during the credits cuts the first screen short; the credits go on.
+  await Sleep(1000);
+  await person.press('Escape');
+  Expect(await page.evaluate(() => ZefPage.state) === 'running', 'Esc during the credits does not end them');
+  await Wait(page, () => document.getElementById('screen').width === 320 && ZefPage.state === 'running', 'the credits', 1000);
+  Expect(await Eventually(() => AtClosingLine(page), 20000), 'the closing line of the credits');
+  // A key held across the end of the credits: it is let go when the program has ended.
+  await person.holdAcross('ArrowUp', () => page.evaluate(() => ZefPage.state === 'ended'), 30000);
   await Screenshot(page, 'keyboard-end');
-  await PressKey(page, 'Space');
-  await Wait(page, () => ZefPage.state === 'running' && ZefPage.waiting, 'a new program', 5000);
-  Expect(await Eventually(() => AtMenu(page)), 'a key after the end starts a new program');
+  await EndsAndRests(browser, page, 'the credits to their end, with a key held across it');
+  await StartsAnew(page, () => person.click('#monitor'), 'a click after the credits');
   Expect(page.problems.length === 0, 'no console errors: ' + page.problems.join('; '));
   await page.close();
 }
 
 // A page of 800 x 600 started with a click, the pilot A of ship B in a flight.
 async function IntoAFlight(browser, server) {
-  const page = await Open(browser, server, (p) => p.setViewport({ width: 800, height: 600 }));
-  await page.click('#monitor');
-  await TypeLine(page, '1');
-  await TypeLine(page, 'A');
-  await TypeLine(page, 'B');
+  const page = await OpenPage(browser, server, (p) => p.setViewport({ width: 800, height: 600 }));
+  const person = new Person(page, random);
+  await person.click('#monitor');
+  for (const line of ['1', 'A', 'B']) {
+    await WaitingForKeys(page, 'the line editor');
+    await person.typeLine(line);
+  }
   await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
+  page.person = person;
   return page;
 }
 
 async function CloseMidFlight(browser, server) {
   const page = await IntoAFlight(browser, server);
-  await PressKey(page, 'Space');
+  await page.person.press('Space');
   const problems = page.problems;
   await page.close();
   Expect(problems.length === 0, 'closing the page mid-flight leaves no error');
@@ -168,8 +212,7 @@ async function InAnIframe(browser, server) {
   await frame.waitForFunction(() => window.zefStartLineAt !== undefined, { timeout: 5000 });
   await frame.click('#monitor');
   await frame.waitForFunction(() => ZefPage.waiting, { timeout: 5000 });
-  await PressKey(page, '2');
-  await PressKey(page, 'Enter');
+  await new Person(page, random).typeLine('2');
   Expect(await Eventually(async () => !(await AtMenu(frame)) && (await Picture(frame)).count([0, 0, 170]) > 1000),
          'in an iframe: a click gives the page the keyboard, and 2 Enter shows the instructions');
   await page.close();
@@ -204,14 +247,14 @@ async function HiddenTab(browser, server) {
   Expect(hiddenAt !== null && shownAt !== null && later !== null &&
          Math.abs(shownAt - hiddenAt) <= 2 * Math.abs(later - shownAt) + 4,
          'a hidden tab: the flight goes on where it was, without catching up');
-  await PressKey(page, 'ArrowLeft');
+  await page.person.press('ArrowLeft');
   Expect(page.problems.length === 0, 'a hidden tab: no console errors: ' + page.problems.join('; '));
   await page.close();
 }
 
 // A standard gamepad, held by the test: A starts the program, Start is Enter, B is Esc.
 async function GamepadRun(browser, server) {
-  const page = await Open(browser, server, async (p) => {
+  const page = await OpenPage(browser, server, async (p) => {
     await p.setViewport({ width: 800, height: 600 });
     await p.evaluateOnNewDocument(() => {
       const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
@@ -219,29 +262,30 @@ async function GamepadRun(browser, server) {
       navigator.getGamepads = () => [window.zefPad];
     });
   });
-  const button = async (index, pressed) => {
-    await page.evaluate((i, on) => { window.zefPad.buttons[i].pressed = on; }, index, pressed);
-    await Sleep(100);
+  const person = new Person(page, random);
+  const button = async (index) => {
+    await page.evaluate((i) => { window.zefPad.buttons[i].pressed = true; }, index);
+    await Sleep(person.holdMillis());
+    await page.evaluate((i) => { window.zefPad.buttons[i].pressed = false; }, index);
+    await Sleep(person.gapMillis());
   };
   await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
-  await button(0, true);
-  await button(0, false);
+  await button(0);
   await Wait(page, () => ZefPage.state === 'running' && ZefPage.waiting, 'the menu', 5000);
   Expect(true, 'gamepad: A starts the program');
-  await PressKey(page, '2');
-  await button(9, true);
-  await button(9, false);
+  await person.press('2');
+  await button(9);
   Expect(await Eventually(async () => !(await AtMenu(page))), 'gamepad: Start is Enter');
   await Sleep(300);
-  await button(1, true);
-  await button(1, false);
+  await button(1);
   Expect(await Eventually(() => AtMenu(page)), 'gamepad: B is a key that leaves the instructions');
   Expect(page.problems.length === 0, 'gamepad: no console errors: ' + page.problems.join('; '));
   await page.close();
 }
 
 async function TouchRun(browser, server, name, setUp) {
-  const page = await Open(browser, server, setUp);
+  const page = await OpenPage(browser, server, setUp);
+  const person = new Person(page, random);
   Expect(await page.evaluate(() => document.getElementById('touch').classList.contains('shown')), name + ': the touch overlay');
   const overlap = await page.evaluate(() => {
     const c = document.getElementById('monitor').getBoundingClientRect();
@@ -251,28 +295,34 @@ async function TouchRun(browser, server, name, setUp) {
     });
   });
   Expect(!overlap, name + ': the overlay does not cover the picture');
-  await Tap(page, '#monitor');
-  await Wait(page, () => ZefPage.waiting, 'the menu', 5000);
+  await person.tap('#monitor');
+  await WaitingForKeys(page, 'the menu', 5000);
   await Wait(page, () => document.activeElement && document.activeElement.id === 'typing', 'the typing field', 2000);
   Expect(true, name + ': the line editor has the on-screen keyboard');
+
+  // 0 and the overlay's Enter: the program ends while the finger is still on Enter.
+  await page.keyboard.sendCharacter('0');
+  await person.tap('[data-code="Enter"]');
+  await EndsAndRests(browser, page, `${name}: 0 and the overlay's Enter`);
+  await StartsAnew(page, () => person.tap('#monitor'), `${name}: a touch after the end`);
+
   await page.keyboard.sendCharacter('1');
-  await Tap(page, '[data-code="Enter"]');
+  await person.tap('[data-code="Enter"]');
   await Wait(page, () => document.getElementById('screen').width === 320, 'the title', 5000);
   for (const text of ['Ace', 'Two']) {
-    await Wait(page, () => ZefPage.waiting, 'the sign-in', 15000);
+    await WaitingForKeys(page, 'the sign-in');
     await page.keyboard.sendCharacter(text);
-    await Tap(page, '[data-code="Enter"]');
+    await person.tap('[data-code="Enter"]');
   }
   await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
   await Sleep(300);
-  const at = async () => Centroid(await Picture(page), (r, g, b) => r === g && g === b && r > 60, 140, 200);
-  const x0 = await at();
-  await Tap(page, '[data-code="ArrowLeft"]', 700);
+  const x0 = await fighterAt(page);
+  await person.tap('[data-code="ArrowLeft"]', 700);
   await Sleep(300);
-  const x1 = await at();
+  const x1 = await fighterAt(page);
   Expect(x1 < x0 - 5, `${name}: the overlay's arrow moves the fighter (${x0} -> ${x1})`);
   await page.evaluate(() => { window.zefCapturedSound = []; });
-  await Tap(page, '[data-code="Space"]');
+  await person.tap('[data-code="Space"]');
   await Sleep(1200);
   const sound = await page.evaluate(() => window.zefCapturedSound);
   for (const line of CheckLaser(sound)) note(`ok: ${name}: ${line}`);
@@ -298,7 +348,9 @@ try {
   for (const p of await browser.pages()) await p.screenshot({ path: join(artifacts, 'failure-' + Date.now() + '.png') }).catch(() => {});
 } finally {
   writeFileSync(join(artifacts, 'log.txt'), log.join('\n') + '\n');
-  await browser.close();
+  // A frozen tab may keep the browser from closing.
+  await Promise.race([browser.close(), Sleep(5000)]);
+  browser.process()?.kill('SIGKILL');
   await server.close();
 }
 process.exit(failed ? 1 : 0);

@@ -61,13 +61,16 @@
     if (gain) gain.gain.value = saved.muted ? 0 : saved.volume / 100;
   }
 
-  // The program sleeps until its time or until something happens that it must see.
+  // The program sleeps until its time or until something happens during the sleep that it must see.
   let wake = null;
   function Wake() {
     if (wake) wake();
   }
 
+  // Keys go to a running program only: one that comes when none runs starts the next (a press) or is
+  // nobody's (a release), and must not wait in the queue for a program that never takes it.
   function push(down, code, key, e) {
+    if (state !== 'running') return;
     Wake();
     keys.push({ down, code, key, shift: !!(e && e.shiftKey), ctrl: !!(e && e.ctrlKey), alt: !!(e && e.altKey),
                 numLock: !!(e && e.getModifierState && e.getModifierState('NumLock')) });
@@ -264,6 +267,14 @@
   // last drawing is less than a display frame (at 60 Hz) old or the tab is hidden, and then at the next
   // display frame: the canvas is drawn at most once a frame, and a blink costs no frame of the page.
   const kFrameMillis = 1000 / 60;
+
+  // One turn of the event loop for the program: a message, which no timer rule holds back.
+  const turns = new MessageChannel();
+  let turnDone = null;
+  turns.port1.onmessage = () => {
+    if (turnDone) turnDone();
+  };
+  const kShortSleepMillis = 50;
   let image = null;
   let dirty = null;   // the rows that changed
   let border = null;  // the overscan's new colour
@@ -307,6 +318,8 @@
     },
     programEnded() {
       state = 'ended';
+      keys.length = 0;
+      held.clear();
       typing.blur();
     },
     present(rows, width, height, firstRow, endRow) {
@@ -326,16 +339,36 @@
       border = colour;
       drawSoon();
     },
+    // Every sleep ends in a task of the browser's own (a timer, a message, a display frame or the event
+    // that wakes it), never at once: the program checks what is queued before it sleeps, and a loop of
+    // sleeps that need no turn of the event loop would freeze the tab.
     sleep(millis) {
       return new Promise((resolve) => {
+        const due = performance.now() + millis;
+        let timer = 0;
+        let frame = 0;
         const done = () => {
           clearTimeout(timer);
+          cancelAnimationFrame(frame);
           wake = null;
+          turnDone = null;
           resolve();
         };
-        const timer = setTimeout(done, millis);
         wake = done;
-        if (keys.length > 0 || startRequested) done();
+        if (millis <= 0) {
+          turnDone = done;
+          turns.port2.postMessage(null);
+          return;
+        }
+        timer = setTimeout(done, millis);
+        // The browser holds timers back for a while after a touch (about 80 ms): a short sleep also
+        // ends at the first display frame past its time, so that a tap steers at once.
+        if (millis <= kShortSleepMillis) {
+          const check = () => {
+            if (performance.now() >= due) done(); else frame = requestAnimationFrame(check);
+          };
+          frame = requestAnimationFrame(check);
+        }
       });
     },
     waitingForKeys(waiting) {
