@@ -63,7 +63,7 @@ FUZZ_TARGETS := line_input turtle script
 .PHONY: fuzz soak
 fuzz: deps
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DZEF_FUZZ=ON >/dev/null
+	  -DZEF_FUZZ=ON -DZEF_WERROR=ON >/dev/null
 	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@status=0; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build/fuzz/corpus/$$t build/fuzz/findings; \

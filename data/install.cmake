@@ -14,11 +14,14 @@ include(${PROJECT_SOURCE_DIR}/tools/icon.cmake)
 set(ZEF_CONTACT "ZEF Pilot developers <zefpilot@example.org>")
 set(ZEF_APP_ID org.example.zefpilot)
 
-# Documents compressed as Debian ships them: gzip -9n, with no name or time stamp inside.
+# Documents compressed as Debian ships them: gzip -9n, with no name or time stamp inside. The folder is
+# made here, as Make (unlike Ninja) makes no folder for a custom command's output.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 function(zef_gzipped source output target)
+  cmake_path(GET output PARENT_PATH folder)
   add_custom_command(
     OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${GZIP_EXECUTABLE} -9nc ${source} > ${output}
     DEPENDS ${source}
     VERBATIM)

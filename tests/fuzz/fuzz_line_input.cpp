@@ -49,8 +49,9 @@ void CheckTextItem(std::string_view line) {
                                          item.text.back() != ' '));
   }
   // Blanks before the item are skipped, and blanks after it are allowed unless a quote is left open.
+  // Appended, not " " + std::string(line): GCC 12 at -O3 sees an overlap in that insert (-Wrestrict).
   if (!quoted || line.find('"', first + 1) != std::string_view::npos) {
-    const InputItemResult padded = ParseTextItem(" " + std::string(line) + "  ");
+    const InputItemResult padded = ParseTextItem(std::string(" ").append(line).append("  "));
     ZEF_FUZZ_CHECK(padded.verdict == Verdict::Accepted && padded.text == item.text);
   }
 }
@@ -65,7 +66,7 @@ void CheckNumberItem(std::string_view line) {
     return;
   }
   ZEF_FUZZ_CHECK(std::isfinite(item.number));
-  const InputItemResult padded = ParseNumberItem(" " + std::string(line) + " ");
+  const InputItemResult padded = ParseNumberItem(std::string(" ").append(line).append(" "));
   ZEF_FUZZ_CHECK(padded.verdict == Verdict::Accepted && SameNumber(padded.number, item.number));
   // What the program prints of a number reads back as that number, to its seven digits.
   const InputItemResult again = ParseNumberItem(FormatSingle(item.number));
