@@ -60,7 +60,7 @@ screenshots: build
 # The fuzzers, FUZZ_SECONDS each, on a scratch copy of the committed seeds; findings go to build/fuzz/findings.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := line_input turtle script
-.PHONY: fuzz soak
+.PHONY: fuzz soak monkey
 fuzz: deps
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DZEF_FUZZ=ON -DZEF_WERROR=ON >/dev/null
@@ -85,3 +85,9 @@ soak: deps
 	cmake --build --preset asan -j $(JOBS) --target zefpilot soak
 	build/asan/tests/soak/soak --games $(N) --jobs $(JOBS) --binary build/asan/app/zefpilot --work build/soak \
 	  $(if $(SEED),--seed $(SEED))
+
+# The random player in the page in chromium for MINUTES minutes, from a new seed unless SEED is given;
+# the seed is printed, and SEED=S plays the same choices again.
+MINUTES ?= 10
+monkey: build
+	cd tests/web && node monkey.mjs ../../build/default/web ../../build/monkey --minutes $(MINUTES) $(if $(SEED),--seed $(SEED))

@@ -1,0 +1,170 @@
+// A random player in the page: whole games with random keys at a person's timings (the game's keys,
+// stray letters, Esc, held arrows), taps on the touch buttons, a game pad, a hidden tab, a lost focus,
+// a click or a key at the end, and a new start after every end. Fails on a frozen page, a console
+// error, or a task of the page's main thread longer than 50 ms.
+// Usage: node monkey.mjs PAGE_DIR ARTIFACT_DIR [--minutes M] [--seed S]
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { LaunchChromium } from './browser.mjs';
+import { Serve } from './serve.mjs';
+import { AnswerMillis, OpenPage, Sleep, Within } from './page_probe.mjs';
+import { Person, Random } from './person.mjs';
+
+const args = process.argv.slice(2);
+const [pageDir, artifacts] = args;
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? Number(args[i + 1]) : fallback;
+};
+const minutes = option('--minutes', 1);
+const seed = option('--seed', Math.floor(Math.random() * 2 ** 31));
+mkdirSync(artifacts, { recursive: true });
+const log = [];
+const note = (line) => { log.push(line); console.log(line); };
+note(`monkey: seed ${seed}, ${minutes} minute(s) (--seed ${seed} plays the same choices again)`);
+const random = Random(seed);
+
+const kLetters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
+const kStray = ['Tab', 'Backspace', 'Home', 'End', 'Delete', 'F1', 'Shift', 'Control', 'Alt', 'ArrowUp', 'ArrowDown'];
+const kArrows = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'];
+const kTouchCodes = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Space', 'Space', 'Enter', 'Escape'];
+const figures = { games: 0, flights: 0, debriefings: 0, keys: 0, taps: 0, pads: 0, hidden: 0, blurs: 0, longestTask: 0, slowestAnswer: 0 };
+
+// The page, with its long tasks observed from before the program loads, and a game pad the monkey holds.
+async function Open(browser, server, touch) {
+  return OpenPage(browser, server, async (p) => {
+    await p.setViewport({ width: 1024, height: 768, hasTouch: touch });
+    await p.evaluateOnNewDocument(() => {
+      window.zefLongTasks = [];
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.zefLongTasks.push(e.duration);
+      }).observe({ type: 'longtask', buffered: true });
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+      window.zefPad = { id: 'monkey pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
+      navigator.getGamepads = () => [window.zefPad];
+    });
+  });
+}
+
+async function Look(page) {
+  return Within(page.evaluate(() => ({
+    state: ZefPage.state,
+    waiting: ZefPage.waiting,
+    width: document.getElementById('screen').width,
+    touch: document.getElementById('touch').classList.contains('shown'),
+    longTasks: window.zefLongTasks.splice(0),
+  })), 'a look at the page');
+}
+
+// One thing a player does, chosen by what the page shows. A touch player taps and types on the
+// device's keyboard; a keyboard player also picks up the game pad now and then.
+async function Act(browser, page, person, look, touch) {
+  const r = random();
+  if (look.state !== 'running') {
+    if (touch) {
+      await person.tap('#monitor');
+      ++figures.taps;
+    } else if (r < 0.4) {
+      await person.click('#monitor');
+    } else {
+      await person.press(random.pick([' ', 'Enter', 'a', 'Escape']));
+      ++figures.keys;
+    }
+    return;
+  }
+  if (r < 0.03) {
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await Sleep(random.between(300, 1500));
+    await page.bringToFront();
+    await other.close();
+    ++figures.hidden;
+    return;
+  }
+  if (r < 0.06) {
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    ++figures.blurs;
+    return;
+  }
+  const menu = look.waiting && look.width === 720;
+  if (touch) {
+    if (look.waiting && r < 0.5) {
+      await page.keyboard.sendCharacter(menu ? random.pick(['1', '1', '2', '0', '5']) : random.pick([...kLetters]));
+      await Sleep(person.gapMillis());
+      ++figures.keys;
+    } else {
+      await person.tap(`[data-code="${look.waiting ? 'Enter' : random.pick(kTouchCodes)}"]`, random.between(60, 600));
+      ++figures.taps;
+    }
+    return;
+  }
+  if (r < 0.12) {
+    const button = random.pick([0, 0, 1, 9, 12, 13, 14, 15]);
+    await page.evaluate((i) => { window.zefPad.buttons[i].pressed = true; }, button);
+    await Sleep(random.between(60, 400));
+    await page.evaluate((i) => { window.zefPad.buttons[i].pressed = false; }, button);
+    await Sleep(person.gapMillis());
+    ++figures.pads;
+    return;
+  }
+  // At the line editor: a menu choice (a flight most often) or a name; else the flight's keys.
+  let key;
+  if (menu) key = random.pick(['1', '1', '1', '2', '0', 'Enter', 'Enter', 'x', '7']);
+  else if (look.waiting) key = random.pick([...kLetters.slice(0, 8), 'Enter', 'Enter', 'Backspace', ' ']);
+  else if (r < 0.55) key = random.pick(kArrows);
+  else if (r < 0.8) key = ' ';
+  else if (r < 0.9) key = random.pick(['Enter', 'Escape']);
+  else key = random.pick([...kStray, random.pick([...kLetters])]);
+  const hold = kArrows.includes(key) && random() < 0.3 ? random.between(300, 1500) : person.holdMillis();
+  await person.press(key, hold);
+  ++figures.keys;
+}
+
+const server = await Serve(pageDir);
+const browser = await LaunchChromium();
+// The browser starts its audio service with the first audio context of the process, a task of 50 to
+// 100 ms in the page that asks; that is the browser's start, paid once, not the page's.
+await (await browser.newPage()).evaluate(() => new AudioContext().close());
+let failed = false;
+const end = Date.now() + minutes * 60000;
+try {
+  for (let round = 0; Date.now() < end; ++round) {
+    const touch = round % 2 === 1;
+    const page = await Open(browser, server, touch);
+    const person = new Person(page, random);
+    // Three games on each page, then a fresh page, with a touch screen every other time.
+    for (let state = 'idle', width = 0, games = 0; Date.now() < end;) {
+      const look = await Look(page);
+      for (const d of look.longTasks) figures.longestTask = Math.max(figures.longestTask, d);
+      if (look.longTasks.some((d) => d > 50)) throw new Error(`a main-thread task of ${Math.max(...look.longTasks).toFixed(0)} ms`);
+      if (page.problems.length > 0) throw new Error('console: ' + page.problems.join('; '));
+      if (look.state === 'running' && state !== 'running') {
+        if (games === 3) break;
+        ++games;
+        ++figures.games;
+      }
+      if (look.width !== width && look.state === 'running') {
+        if (look.width === 320 && width === 720) ++figures.flights;
+        if (look.width === 640) ++figures.debriefings;
+      }
+      width = look.width;
+      state = look.state;
+      await Act(browser, page, person, look, touch);
+      figures.slowestAnswer = Math.max(figures.slowestAnswer, await AnswerMillis(page));
+    }
+    await page.close();
+  }
+} catch (e) {
+  failed = true;
+  note(`FAILED (seed ${seed}): ${e.message}`);
+  for (const p of await browser.pages()) await p.screenshot({ path: join(artifacts, 'failure-' + Date.now() + '.png') }).catch(() => {});
+} finally {
+  note(`monkey: ${figures.games} games (${figures.flights} flights, ${figures.debriefings} debriefings), ${figures.keys} keys, ${figures.taps} taps, ${figures.pads} pad presses, ` +
+       `${figures.hidden} hidden tabs, ${figures.blurs} lost focus; longest main-thread task ` +
+       `${figures.longestTask.toFixed(0)} ms, slowest answer ${figures.slowestAnswer.toFixed(0)} ms`);
+  writeFileSync(join(artifacts, 'log.txt'), log.join('\n') + '\n');
+  await Promise.race([browser.close(), Sleep(5000)]);
+  browser.process()?.kill('SIGKILL');
+  await server.close();
+}
+process.exit(failed ? 1 : 0);
