@@ -132,6 +132,7 @@ export async function OpenPage(browser, server, setUp) {
   page.on('requestfailed', (r) => page.problems.push('request failed: ' + r.url()));
   page.on('request', (r) => { if (!r.url().startsWith(server.url) && !r.url().startsWith('data:')) page.problems.push('foreign request: ' + r.url()); });
   await setUp(page);
+  await page.bringToFront();
   await page.goto(server.url);
   await Wait(page, () => window.zefStartLineAt !== undefined, 'the start line', 5000);
   return page;
@@ -142,3 +143,42 @@ export async function AtMenu(page) {
   const p = await Picture(page);
   return p.width === 720 && p.count([0, 0, 170]) > 20000;
 }
+
+// Milliseconds from each touch or key press to the display frame at which the fighter (grey, in rows
+// 140 to 200 of the flight) stands somewhere else on the canvas, while `act` (async) plays; 500 for a
+// press after which it did not move.
+export async function SteeringLatencies(page, act) {
+  await page.evaluate(() => {
+    const times = window.zefSteering = [];
+    const context = document.getElementById('screen').getContext('2d');
+    const fighterAt = () => {
+      const { data, width } = context.getImageData(0, 140, 320, 60);
+      let sum = 0, n = 0;
+      for (let i = 0; i < data.length; i += 4) {
+        if (data[i] === data[i + 1] && data[i + 1] === data[i + 2] && data[i] > 60) { sum += (i / 4) % width; ++n; }
+      }
+      return n === 0 ? null : sum / n;
+    };
+    let watch = 0;
+    const pressed = (e) => {
+      if (e.type === 'keydown' && e.repeat) return;
+      cancelAnimationFrame(watch);
+      const start = performance.now();
+      const from = fighterAt();
+      const look = () => {
+        const at = fighterAt();
+        const millis = performance.now() - start;
+        if (from !== null && at !== null && Math.abs(at - from) >= 2) times.push(millis);
+        else if (millis > 500) times.push(500);
+        else watch = requestAnimationFrame(look);
+      };
+      watch = requestAnimationFrame(look);
+    };
+    window.addEventListener('pointerdown', pressed, true);
+    window.addEventListener('keydown', pressed, true);
+  });
+  await act();
+  return page.evaluate(() => window.zefSteering);
+}
+
+export const Median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

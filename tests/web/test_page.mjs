@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { KnownDevices } from 'puppeteer-core';
 import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
-import { AnswerMillis, AtMenu, CheckLaser, Centroid, OpenPage, Picture, RendererShare, Sleep, Wait } from './page_probe.mjs';
+import { AnswerMillis, AtMenu, CheckLaser, Centroid, OpenPage, Picture, RendererShare, Sleep, SteeringLatencies, Median, Wait, Within } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
 
 const [pageDir, artifacts, seedText] = process.argv.slice(2);
@@ -51,6 +51,8 @@ async function EndsAndRests(browser, page, what) {
     await Sleep(100);
   }
   Expect(slowest <= 100, `${what}: the ended page answers a script in ${slowest.toFixed(1)} ms`);
+  const line = await page.evaluate(() => document.getElementById('status').textContent);
+  Expect(/to play again/.test(line), `${what}: the page says how to play again ("${line}")`);
   const share = await RendererShare(browser, 2000);
   Expect(share <= 0.02, `${what}: the renderer uses ${(share * 100).toFixed(2)} % of a core while the last screen stands`);
 }
@@ -66,7 +68,17 @@ async function WaitingForKeys(page, what, millis = 15000) {
   await Wait(page, () => ZefPage.waiting, what, millis);
 }
 
-const fighterAt = async (page) => Centroid(await Picture(page), (r, g, b) => r === g && g === b && r > 60, 140, 200);
+// The fighter's mean column, read until two readings agree: a reading may catch it half drawn.
+async function fighterAt(page) {
+  let last = null;
+  for (let i = 0; i < 10; ++i) {
+    const at = Centroid(await Picture(page), (r, g, b) => r === g && g === b && r > 60, 140, 200);
+    if (at !== null && at === last) return at;
+    last = at;
+    await Sleep(20);
+  }
+  return last;
+}
 
 // Sits under the asteroids until one strikes, Space at "Y O U   D I E !", until the debriefing shows.
 async function FlyIntoACrash(page, steer) {
@@ -210,6 +222,8 @@ async function InAnIframe(browser, server) {
   await page.setContent(`<p>An embedding page</p><iframe src="${server.url}" width="800" height="600"></iframe>`);
   const frame = await (await page.waitForSelector('iframe')).contentFrame();
   await frame.waitForFunction(() => window.zefStartLineAt !== undefined, { timeout: 5000 });
+  Expect(await frame.evaluate(() => document.getElementById('fullscreen').hidden),
+         'in an iframe that allows no fullscreen: no Fullscreen button');
   await frame.click('#monitor');
   await frame.waitForFunction(() => ZefPage.waiting, { timeout: 5000 });
   await new Person(page, random).typeLine('2');
@@ -321,6 +335,39 @@ async function TouchRun(browser, server, name, setUp) {
   await Sleep(300);
   const x1 = await fighterAt(page);
   Expect(x1 < x0 - 5, `${name}: the overlay's arrow moves the fighter (${x0} -> ${x1})`);
+  // A finger slid off a held arrow lets it go; slid on onto the other arrow, it presses that one.
+  const centre = async (selector) => {
+    const box = await (await page.$(selector)).boundingBox();
+    return [box.x + box.width / 2, box.y + box.height / 2, box.height];
+  };
+  const [lx, ly, size] = await centre('[data-code="ArrowLeft"]');
+  const [rx, ry] = await centre('[data-code="ArrowRight"]');
+  await page.touchscreen.touchStart(lx, ly);
+  await Sleep(300);
+  await page.touchscreen.touchMove(lx, ly - 1.5 * size);
+  await Sleep(200);
+  const off0 = await fighterAt(page);
+  await Sleep(800);
+  const off1 = await fighterAt(page);
+  await page.touchscreen.touchMove(rx, ry);
+  await Sleep(700);
+  const onto = await fighterAt(page);
+  await Within(page.touchscreen.touchEnd(), 'a finger lifted');
+  await Sleep(300);
+  note(`${name}: a finger slid off the left arrow and onto the right: ${off0} -> ${off1} -> ${onto}`);
+  Expect(off0 === off1, `${name}: an arrow a finger slid off is let go`);
+  Expect(onto > off1 + 5, `${name}: an arrow a finger slid onto is pressed`);
+  // The program takes a tap as soon as a key: the browser's hold on timers after a touch does not stall it.
+  const latencies = await SteeringLatencies(page, async () => {
+    for (let i = 0; i < 8; ++i) await person.tap(`[data-code="${i % 2 ? 'ArrowRight' : 'ArrowLeft'}"]`);
+  });
+  note(`${name}: tap to moved fighter ${latencies.map((t) => t.toFixed(0)).join(', ')} ms`);
+  const stalls = latencies.filter((t) => t > 80).length;
+  Expect(latencies.length === 8 && Median(latencies) <= 50 && stalls < 2,
+         `${name}: a tap steers at once (median ${Median(latencies)?.toFixed(0)} ms, ${stalls} of 8 over 80 ms)`);
+  const helpLine = await page.evaluate(() => document.getElementById('help').textContent);
+  Expect(/Fire shoots/.test(helpLine), `${name}: the help line speaks of the touch controls`);
+
   await page.evaluate(() => { window.zefCapturedSound = []; });
   await person.tap('[data-code="Space"]');
   await Sleep(1200);
@@ -331,10 +378,38 @@ async function TouchRun(browser, server, name, setUp) {
   await page.close();
 }
 
+// On a slow link (1.5 Mbit/s, 150 ms there and back) the page fetches its files together and says that
+// it is loading; a saved mute shows before the first gesture.
+async function SlowLinkAndSavedSettings(browser, server) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  await page.evaluateOnNewDocument(() => localStorage.setItem('zefpilot.muted', '1'));
+  await page.emulateNetworkConditions({ download: 1.5e6 / 8, upload: 750e3 / 8, latency: 150 });
+  const start = Date.now();
+  await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+  await Wait(page, () => window.zefStartLineAt !== undefined, 'the start line', 10000);
+  const loading = await page.evaluate(() => document.getElementById('status').textContent);
+  await Wait(page, () => typeof Module !== 'undefined' && Module.calledRun, 'the program loaded', 20000);
+  const loadedMillis = Date.now() - start;
+  const timings = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+    .map((r) => [r.name.split('/').pop(), { start: r.startTime, end: r.responseEnd }])));
+  note(`slow link: the program loaded after ${loadedMillis} ms; page.js ${timings['page.js'].start.toFixed(0)}-` +
+       `${timings['page.js'].end.toFixed(0)} ms, zefpilot.js from ${timings['zefpilot.js'].start.toFixed(0)} ms, ` +
+       `zefpilot.wasm from ${timings['zefpilot.wasm'].start.toFixed(0)} ms`);
+  Expect(/Loading/.test(loading), `slow link: the page says it is loading ("${loading}")`);
+  Expect(timings['zefpilot.wasm'].start < timings['page.js'].end && timings['zefpilot.js'].start < timings['page.js'].end,
+         'slow link: the program and its code are fetched together with page.js');
+  Expect(await page.evaluate(() => document.getElementById('status').textContent) === '', 'slow link: loaded, the loading line goes');
+  Expect(await page.evaluate(() => document.getElementById('mute').textContent) === 'Unmute',
+         'a saved mute: the button reads Unmute before the first gesture');
+  await page.close();
+}
+
 const server = await Serve(pageDir);
 const browser = await LaunchChromium();
 let failed = false;
 try {
+  await SlowLinkAndSavedSettings(browser, server);
   await KeyboardRun(browser, server);
   await CloseMidFlight(browser, server);
   await GamepadRun(browser, server);

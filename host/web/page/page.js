@@ -13,6 +13,10 @@
   const typing = document.getElementById('typing');
   const muteButton = document.getElementById('mute');
   const volumeInput = document.getElementById('volume');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const status = document.getElementById('status');
+  const help = document.getElementById('help');
+  const touching = () => touch.classList.contains('shown');
 
   // The keys the game uses do not scroll or act on the page.
   const gameCodes = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab', 'Enter',
@@ -55,6 +59,8 @@
   }
   const saved = { muted: Load('zefpilot.muted') === '1', volume: Number(Load('zefpilot.volume') ?? 50) };
   volumeInput.value = String(saved.volume);
+  // An iframe that does not allow fullscreen gets no button for it.
+  if (!document.fullscreenEnabled) fullscreenButton.hidden = true;
 
   function applyVolume() {
     muteButton.textContent = saved.muted ? 'Unmute' : 'Mute';
@@ -100,8 +106,10 @@
 
   // A keyboard or a pad in use: the touch overlay goes, and the picture takes its room.
   function hideTouch() {
-    if (!touch.classList.contains('shown')) return;
+    if (!touching()) return;
     touch.classList.remove('shown');
+    showLines();
+    if (state === 'idle' && loaded) showStartLine();
     layOut();
   }
 
@@ -127,7 +135,7 @@
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', releaseAll);
   monitor.addEventListener('pointerdown', () => {
-    if (!touch.classList.contains('shown')) monitor.focus();
+    if (!touching()) monitor.focus();
     gesture();
   });
   monitor.addEventListener('dblclick', toggleFullscreen);
@@ -142,7 +150,7 @@
     if (document.fullscreenElement) document.exitFullscreen();
     else if (document.body.requestFullscreen) document.body.requestFullscreen().catch(() => {});
   }
-  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  fullscreenButton.addEventListener('click', toggleFullscreen);
   muteButton.addEventListener('click', () => {
     saved.muted = !saved.muted;
     Store('zefpilot.muted', saved.muted ? '1' : '0');
@@ -154,26 +162,46 @@
     applyVolume();
   });
 
-  // Touch: the overlay's buttons are keys held down while touched.
+  // Touch: the overlay's buttons are keys held down while a finger is on them. The buttons follow the
+  // finger that began on one: slid off a button it lets it go, slid onto another it presses that one.
   if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) touch.classList.add('shown');
+  const steering = new Set();  // the fingers that began on a button, while they touch
+  const lifted = (e) => steering.delete(e.pointerId);
+  window.addEventListener('pointerup', lifted);
+  window.addEventListener('pointercancel', lifted);
   for (const button of touch.querySelectorAll('button')) {
     const code = button.dataset.code;
     const key = button.dataset.key;
-    button.addEventListener('pointerdown', (e) => {
+    const fingers = new Set();
+    const on = (e) => {
       e.preventDefault();
-      if (gesture() || held.has(code)) return;
+      fingers.add(e.pointerId);
+      if (held.has(code)) return;
       held.set(code, { key });
       push(true, code, key, null);
-    });
-    const up = (e) => {
+    };
+    const off = (e) => {
+      if (!fingers.delete(e.pointerId) || fingers.size > 0 || !held.has(code)) return;
       e.preventDefault();
-      if (!held.has(code)) return;
       held.delete(code);
       push(false, code, key, null);
     };
-    button.addEventListener('pointerup', up);
-    button.addEventListener('pointercancel', up);
-    button.addEventListener('pointerleave', up);
+    button.addEventListener('pointerdown', (e) => {
+      // A touch is held by the element it began on; let go, the finger meets the buttons it slides onto.
+      if (button.hasPointerCapture(e.pointerId)) button.releasePointerCapture(e.pointerId);
+      if (gesture()) {
+        e.preventDefault();
+        return;
+      }
+      steering.add(e.pointerId);
+      on(e);
+    });
+    button.addEventListener('pointerenter', (e) => {
+      if (steering.has(e.pointerId)) on(e);
+    });
+    button.addEventListener('pointerup', off);
+    button.addEventListener('pointercancel', off);
+    button.addEventListener('pointerleave', off);
   }
   // The device's own keyboard types into a hidden field while the program waits for keys.
   typing.addEventListener('beforeinput', (e) => {
@@ -231,10 +259,9 @@
   // nearest pixel; the overscan around it in the border colour, 8 of 640 x 480 pixels.
   function layOut() {
     const dpr = window.devicePixelRatio || 1;
-    const touching = touch.classList.contains('shown');
-    const side = touching && window.innerWidth > window.innerHeight * 1.3;
+    const side = touching() && window.innerWidth > window.innerHeight * 1.3;
     touch.classList.toggle('side', side);
-    const reserved = (document.fullscreenElement ? 0 : 70) + (touching && !side ? 230 : 0);
+    const reserved = (document.fullscreenElement ? 0 : 70) + (touching() && !side ? 230 : 0);
     const availW = Math.max(100, window.innerWidth - (side ? 2 * 230 : 0)) * dpr;
     const availH = Math.max(100, window.innerHeight - reserved) * dpr;
     const frameW = Math.min(availW, availH * 4 / 3);
@@ -254,13 +281,25 @@
   window.addEventListener('resize', layOut);
   document.addEventListener('fullscreenchange', layOut);
 
+  // The lines outside the game's own screens: what the page is doing, and the help for the device.
+  let loaded = false;
+  function showLines() {
+    const act = touching() ? 'Tap the picture' : 'Press a key or click';
+    status.textContent = !loaded ? 'Loading ZEF Pilot\u2026'
+                       : state === 'ended' ? `The game has ended. ${act} to play again.` : '';
+    help.textContent = touching()
+      ? 'The arrows steer, Fire shoots, Enter confirms, Esc skips; the device\'s keyboard types at the prompts.'
+      : 'Arrow keys steer, Space fires, Enter confirms, Esc skips; double click for fullscreen.';
+  }
+
   function showStartLine() {
     context.fillStyle = '#000';
     context.fillRect(0, 0, canvas.width, canvas.height);
     context.fillStyle = '#aaa';
     context.font = '20px monospace';
     context.textAlign = 'center';
-    context.fillText('Press a key or click to start', canvas.width / 2, canvas.height / 2);
+    const line = !loaded ? 'Loading\u2026' : touching() ? 'Tap to start' : 'Press a key or click to start';
+    context.fillText(line, canvas.width / 2, canvas.height / 2);
   }
 
   // What the program has handed over and the display does not show yet. It is drawn at once, unless the
@@ -309,6 +348,7 @@
     },
     programBegan() {
       state = 'running';
+      showLines();
       keys.length = 0;
       held.clear();
       audioOffset = audio ? audio.currentTime + kAudioLag : 0;
@@ -321,6 +361,7 @@
       keys.length = 0;
       held.clear();
       typing.blur();
+      showLines();
     },
     present(rows, width, height, firstRow, endRow) {
       if (!image || image.width !== width || image.height !== height) {
@@ -374,7 +415,7 @@
     waitingForKeys(waiting) {
       if (waiting === typingWanted) return;
       typingWanted = waiting;
-      if (!touch.classList.contains('shown')) return;
+      if (!touching()) return;
       if (waiting) typing.focus({ preventScroll: true }); else typing.blur();
     },
     sampleRate: () => (audio ? audio.sampleRate : 48000),
@@ -411,14 +452,24 @@
 
   // A tap on the picture takes the focus; the line editor wants it back for the device's keyboard.
   monitor.addEventListener('click', () => {
-    if (typingWanted && touch.classList.contains('shown')) setTimeout(() => typing.focus({ preventScroll: true }), 0);
+    if (typingWanted && touching()) setTimeout(() => typing.focus({ preventScroll: true }), 0);
   });
   pollGamepads();
 
+  showLines();
   showStartLine();
+  applyVolume();
   layOut();
   window.zefStartLineAt = performance.now();
-  window.Module = { print: (t) => console.log(t), printErr: (t) => console.log(t) };
+  window.Module = {
+    print: (t) => console.log(t),
+    printErr: (t) => console.log(t),
+    onRuntimeInitialized() {
+      loaded = true;
+      showLines();
+      if (state === 'idle') showStartLine();
+    },
+  };
   const program = document.createElement('script');
   program.src = 'zefpilot.js';
   document.body.appendChild(program);
