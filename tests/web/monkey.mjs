@@ -160,8 +160,8 @@ try {
   for (const p of await browser.pages()) await p.screenshot({ path: join(artifacts, 'failure-' + Date.now() + '.png') }).catch(() => {});
 } finally {
   note(`monkey: ${figures.games} games (${figures.flights} flights, ${figures.debriefings} debriefings), ${figures.keys} keys, ${figures.taps} taps, ${figures.pads} pad presses, ` +
-       `${figures.hidden} hidden tabs, ${figures.blurs} lost focus; longest main-thread task ` +
-       `${figures.longestTask.toFixed(0)} ms, slowest answer ${figures.slowestAnswer.toFixed(0)} ms`);
+       `${figures.hidden} hidden tabs, ${figures.blurs} lost focus; main-thread tasks over 50 ms: ` +
+       `${figures.longestTask > 0 ? "the longest " + figures.longestTask.toFixed(0) + " ms" : "none"}, slowest answer to a script ${figures.slowestAnswer.toFixed(0)} ms`);
   writeFileSync(join(artifacts, 'log.txt'), log.join('\n') + '\n');
   await Promise.race([browser.close(), Sleep(5000)]);
   browser.process()?.kill('SIGKILL');
