@@ -5,25 +5,25 @@
 #include <iterator>
 #include <string_view>
 
-#include "console/costs.h"
 #include "console/decimal_text.h"
-#include "host/headless/script.h"
+#include "host/script/time_and_speed.h"
 
 namespace zef {
 
 namespace {
 
-// A number from `low` to `high`, or the message that says what the option needs.
-Result<double> NumberIn(const std::string& text, double low, double high, const std::string& range) {
-  const std::optional<double> value = ReadDecimal(text);
-  if (!value || !std::isfinite(*value) || *value < low || *value > high) {
-    return Failure{"needs a number from " + range + ", not '" + text + "'"};
-  }
-  return *value;
+// What an option says of a value that is no number in its range.
+Failure NotANumberIn(const std::string& range, const std::string& text) {
+  return Failure{"needs a number from " + range + ", not '" + text + "'"};
 }
 
+// A number from `low` to `high`, or the message that says what the option needs.
 Result<double> NumberIn(const std::string& text, int low, int high) {
-  return NumberIn(text, low, high, std::to_string(low) + " to " + std::to_string(high));
+  const std::optional<double> value = ReadDecimal(text);
+  if (!value || *value < low || *value > high) {
+    return NotANumberIn(std::to_string(low) + " to " + std::to_string(high), text);
+  }
+  return *value;
 }
 
 struct OptionEntry {
@@ -68,8 +68,8 @@ constexpr OptionEntry kOptions[] = {
        return {};
      }},
     {"--speed", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
-       const Result<double> f = NumberIn(value, kMinSpeed, kMaxSpeed, SpeedRangeText());
-       if (!f) return Failure{f.Error()};
+       const std::optional<double> f = ParseSpeed(value);
+       if (!f) return NotANumberIn(SpeedRangeText(), value);
        line.speed = *f;
        line.speedGiven = true;
        return {};

@@ -34,10 +34,6 @@ struct CostTable {
   std::int64_t count;       // one count of CountingPause
 };
 
-// The factor that scales the whole table: from a hundredth of a period PC to a thousand of them.
-inline constexpr double kMinSpeed = 0.01;
-inline constexpr double kMaxSpeed = 1000;
-
 inline constexpr CostTable kPcCosts = {
     .call =
         {

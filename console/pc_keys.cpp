@@ -76,6 +76,8 @@ const NamedKey* FindNamedKey(std::string_view name) {
   return nullptr;
 }
 
+std::span<const NamedKey> NamedKeys() { return kNamedKeys; }
+
 std::uint16_t ScanCodeOfCharacter(std::uint8_t character) {
   if (character == ' ') return 0x39;
   if (character == '\\' || character == '|') return 0x2B;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ struct NamedKey {
 };
 
 const NamedKey* FindNamedKey(std::string_view name);
+std::span<const NamedKey> NamedKeys();
 
 // The make code of the key that types `character` on a US keyboard; 0 when there is none.
 std::uint16_t ScanCodeOfCharacter(std::uint8_t character);

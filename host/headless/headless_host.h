@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/host.h"
-#include "host/headless/script.h"
+#include "host/script/reader.h"
 
 namespace zef {
 

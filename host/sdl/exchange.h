@@ -23,8 +23,7 @@ struct WallEvent {
   WallTime wall{};
   std::uint16_t key = 0;
   std::string bytes;
-  std::string name;  // the key as a script names it
-  std::string note;  // for a recording: what was really pressed, when `name` only stands in for it
+  std::string note;  // for a recording: what was really pressed, when `key` only stands in for it
   double speed = 1.0;
 };
 

@@ -88,18 +88,17 @@ void GamePads::Hold(std::vector<KeyAction>& out) {
       ++held;
       continue;
     }
-    out.push_back({KeyAction::Kind::Release, held->second.name, {}, held->second.key, {}, false});
+    out.push_back({KeyAction::Kind::Release, {}, held->second, {}, false});
     held = m_held.erase(held);
   }
   for (std::string_view code : wanted) {
     if (m_held.contains(code)) continue;
     const KeyPlace* place = FindKeyPlaceByCode(code);
     if (place == nullptr) continue;
-    const std::string name(place->name);
-    const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
+    const std::optional<KeyStroke> stroke = KeyStrokeByName(place->name);
     if (!stroke) continue;
-    m_held.emplace(code, Held{name, stroke->key});
-    out.push_back({KeyAction::Kind::Press, name, "game controller", stroke->key, stroke->bytes, false});
+    m_held.emplace(code, stroke->key);
+    out.push_back({KeyAction::Kind::Press, "game controller", stroke->key, stroke->bytes, false});
   }
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,10 +46,6 @@ class GamePads {
     void Button(int sdlButton, bool down);
     void Axis(int sdlAxis, Sint16 value);
   };
-  struct Held {
-    std::string name;  // as a script names it
-    std::uint16_t key;
-  };
 
   GamePads() = default;
   // Opens the controller at `deviceIndex`, if it is one and not open yet.
@@ -59,7 +54,7 @@ class GamePads {
   void Hold(std::vector<KeyAction>& out);
 
   std::map<SDL_JoystickID, Pad> m_pads;
-  std::map<std::string_view, Held> m_held;  // by the key's code in the pad table
+  std::map<std::string_view, std::uint16_t> m_held;  // the PC keys held, by their code in the pad table
 };
 
 }  // namespace zef

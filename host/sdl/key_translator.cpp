@@ -60,7 +60,6 @@ KeyAction KeyTranslator::MakePress(const std::string& name, const std::string& n
   press.kind = KeyAction::Kind::Press;
   press.modifierOnly = modifierOnly;
   if (const std::optional<KeyStroke> stroke = KeyStrokeByName(name)) {
-    press.name = name;
     press.note = note;
     press.key = stroke->key;
     press.bytes = stroke->bytes;
@@ -69,7 +68,6 @@ KeyAction KeyTranslator::MakePress(const std::string& name, const std::string& n
   // A key, or a combination, that the BIOS puts nothing in the buffer for: a press with no bytes, as
   // Shift alone makes one.
   const std::optional<KeyStroke> shift = KeyStrokeByName("Shift");
-  press.name = "Shift";
   press.note = note.empty() ? name : note;
   press.key = shift ? shift->key : 0;
   return press;
@@ -78,43 +76,44 @@ KeyAction KeyTranslator::MakePress(const std::string& name, const std::string& n
 bool KeyTranslator::EndsPause(bool modifierOnly, std::vector<KeyAction>& out) {
   if (!m_paused || modifierOnly) return false;
   m_paused = false;
-  out.push_back({KeyAction::Kind::Resume, {}, {}, 0, {}, false});
+  out.push_back({KeyAction::Kind::Resume, {}, 0, {}, false});
   return true;
 }
 
-void KeyTranslator::Press(SDL_Scancode scancode, const std::string& name, const std::string& note,
-                          bool modifierOnly, std::vector<KeyAction>& out) {
-  KeyAction press = MakePress(name, note, modifierOnly);
-  if (EndsPause(modifierOnly, out)) {
+void KeyTranslator::Press(SDL_Scancode scancode, KeyAction press, std::vector<KeyAction>& out) {
+  if (EndsPause(press.modifierOnly, out)) {
     if (scancode != SDL_SCANCODE_UNKNOWN) m_swallowed.insert(scancode);
     return;
   }
-  const Held held{press.name, press.key};
+  const std::uint16_t key = press.key;
+  const bool modifierOnly = press.modifierOnly;
   out.push_back(std::move(press));
   if (scancode != SDL_SCANCODE_UNKNOWN) {
-    m_held[scancode] = held;
+    m_held[scancode] = key;
   } else {
-    out.push_back({KeyAction::Kind::Release, held.name, {}, held.key, {}, modifierOnly});
+    out.push_back({KeyAction::Kind::Release, {}, key, {}, modifierOnly});
   }
 }
 
 void KeyTranslator::PressCharacter(SDL_Scancode scancode, char32_t c, std::vector<KeyAction>& out) {
   const std::optional<std::uint8_t> byte = UnicodeToCp437(c);
   if (byte && *byte >= 0x20 && *byte != 0x7F) {
-    Press(scancode, *byte == ' ' ? std::string("Space") : Cp437ToUtf8(std::string(1, static_cast<char>(*byte))), {},
-          false, out);
+    Press(scancode,
+          MakePress(*byte == ' ' ? std::string("Space") : Cp437ToUtf8(std::string(1, static_cast<char>(*byte))), {},
+                    false),
+          out);
     return;
   }
   // A character code page 437 cannot show: the key was still pressed.
   char note[32];
   std::snprintf(note, sizeof note, "U+%04X", static_cast<unsigned>(c));
-  Press(scancode, "Shift", note, false, out);
+  Press(scancode, MakePress("Shift", note, false), out);
 }
 
 void KeyTranslator::Host(SDL_Scancode scancode, KeyAction::Kind kind, std::vector<KeyAction>& out) {
   m_swallowed.insert(scancode);
   m_pending = {Pending::Kind::SwallowText, scancode, {}, 0};
-  out.push_back({kind, {}, {}, 0, {}, false});
+  out.push_back({kind, {}, 0, {}, false});
 }
 
 void KeyTranslator::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t mod, bool repeat,
@@ -147,10 +146,10 @@ void KeyTranslator::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, std::uin
   if (place != nullptr && place->group == KeyPlace::Group::Silent) {
     const std::string name(place->name);
     const bool modifier = name == "Shift" || name == "Ctrl" || name == "Alt";
-    return Press(scancode, modifier ? name : "Shift", modifier ? std::string() : name, true, out);
+    return Press(scancode, MakePress(modifier ? name : "Shift", modifier ? std::string() : name, true), out);
   }
   if (place != nullptr && (place->group == KeyPlace::Group::Named || (mod & KMOD_NUM) == 0)) {
-    return Press(scancode, Prefix(mod) + std::string(place->name), {}, false, out);
+    return Press(scancode, MakePress(Prefix(mod) + std::string(place->name), {}, false), out);
   }
 
   if (ctrl || alt) {
@@ -164,7 +163,7 @@ void KeyTranslator::KeyDown(SDL_Scancode scancode, SDL_Keycode keycode, std::uin
     }
     char note[32];
     std::snprintf(note, sizeof note, "%s+key %d", alt ? "Alt" : "Ctrl", static_cast<int>(scancode));
-    return Press(scancode, name.empty() ? std::string("Shift") : name, name.empty() ? note : "", false, out);
+    return Press(scancode, MakePress(name.empty() ? std::string("Shift") : name, name.empty() ? note : "", false), out);
   }
 
   // A character key: its character comes with the text event that follows.
@@ -183,7 +182,7 @@ void KeyTranslator::Text(std::string_view utf8, std::vector<KeyAction>& out) {
     const char32_t c = characters[0];
     if (pending.comboCharacter != 0 && c < 128 &&
         std::tolower(static_cast<int>(c)) == static_cast<unsigned char>(pending.comboCharacter)) {
-      Press(pending.scancode, pending.fallback.name, pending.fallback.note, false, out);
+      Press(pending.scancode, pending.fallback, out);
       return;
     }
     PressCharacter(pending.scancode, c, out);
@@ -197,14 +196,14 @@ void KeyTranslator::Flush(std::vector<KeyAction>& out) {
   const Pending pending = m_pending;
   m_pending = {};
   if (pending.kind == Pending::Kind::AwaitText) {
-    Press(pending.scancode, pending.fallback.name, pending.fallback.note, pending.fallback.modifierOnly, out);
+    Press(pending.scancode, pending.fallback, out);
   }
 }
 
 void KeyTranslator::KeyUp(SDL_Scancode scancode, std::vector<KeyAction>& out) {
   Flush(out);
   if (const auto held = m_held.find(scancode); held != m_held.end()) {
-    out.push_back({KeyAction::Kind::Release, held->second.name, {}, held->second.key, {}, false});
+    out.push_back({KeyAction::Kind::Release, {}, held->second, {}, false});
     m_held.erase(held);
     return;
   }
@@ -213,8 +212,8 @@ void KeyTranslator::KeyUp(SDL_Scancode scancode, std::vector<KeyAction>& out) {
 
 void KeyTranslator::ReleaseAll(std::vector<KeyAction>& out) {
   m_pending = {};
-  for (const auto& [scancode, held] : m_held) {
-    out.push_back({KeyAction::Kind::Release, held.name, {}, held.key, {}, false});
+  for (const auto& [scancode, key] : m_held) {
+    out.push_back({KeyAction::Kind::Release, {}, key, {}, false});
   }
   m_held.clear();
   m_swallowed.clear();

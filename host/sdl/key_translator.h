@@ -16,8 +16,7 @@ namespace zef {
 struct KeyAction {
   enum class Kind { Press, Release, ToggleFullscreen, Screenshot, Slower, Faster, Pause, Resume };
   Kind kind = Kind::Press;
-  std::string name;   // Press, Release: the key as a script names it (KeyStrokeByName reads it back)
-  std::string note;   // what was really pressed, when `name` only stands in for it
+  std::string note;  // what was really pressed, when `key` only stands in for it
   std::uint16_t key = 0;
   std::string bytes;  // Press: what it puts into the type-ahead buffer
   bool modifierOnly = false;  // Shift, Ctrl, Alt or a lock key alone
@@ -50,22 +49,17 @@ class KeyTranslator {
     KeyAction fallback;      // AwaitText: the press when no text comes
     char comboCharacter = 0; // AwaitText after the right Alt: text of this letter means Alt+letter
   };
-  struct Held {
-    std::string name;
-    std::uint16_t key;
-  };
-
-  // A press of the key script-named `name`, bound to `scancode` (SDL_SCANCODE_UNKNOWN: released at once).
-  void Press(SDL_Scancode scancode, const std::string& name, const std::string& note, bool modifierOnly,
-             std::vector<KeyAction>& out);
+  // `press`, bound to `scancode` (SDL_SCANCODE_UNKNOWN: released at once).
+  void Press(SDL_Scancode scancode, KeyAction press, std::vector<KeyAction>& out);
   void PressCharacter(SDL_Scancode scancode, char32_t c, std::vector<KeyAction>& out);
+  // The press of the key script-named `name`.
   KeyAction MakePress(const std::string& name, const std::string& note, bool modifierOnly) const;
   // A press while paused ends the pause instead of reaching the PC (a modifier alone does not).
   bool EndsPause(bool modifierOnly, std::vector<KeyAction>& out);
   void Host(SDL_Scancode scancode, KeyAction::Kind kind, std::vector<KeyAction>& out);
 
   Pending m_pending;
-  std::map<SDL_Scancode, Held> m_held;   // keys down on the PC
+  std::map<SDL_Scancode, std::uint16_t> m_held;  // keys down on the PC
   std::set<SDL_Scancode> m_swallowed;    // keys down that are not the PC's: host keys, the key ending a pause
   std::set<std::uint16_t> m_relaysSwallowed;  // relayed keys down that ended a pause, by PC key
   bool m_paused = false;

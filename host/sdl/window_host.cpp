@@ -24,10 +24,8 @@ void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event
   m_floor = event.time;
   if (m_recorder == nullptr) return;
   switch (from.kind) {
-    case InputEvent::Kind::KeyPress:
-    case InputEvent::Kind::KeyRelease:
-      m_recorder->Key(event.time, from.kind == InputEvent::Kind::KeyPress, from.name, from.note);
-      break;
+    case InputEvent::Kind::KeyPress: m_recorder->Press(event.time, from.key, from.bytes, from.note); break;
+    case InputEvent::Kind::KeyRelease: m_recorder->Release(event.time, from.key); break;
     case InputEvent::Kind::Speed: m_recorder->Speed(event.time, from.speed); break;
     case InputEvent::Kind::Quit: break;
   }

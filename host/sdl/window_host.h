@@ -1,9 +1,9 @@
 #pragma once
 
 #include "console/host.h"
+#include "host/script/recorder.h"
 #include "host/sdl/exchange.h"
 #include "host/live/pacer.h"
-#include "host/sdl/recorder.h"
 #include "host/sdl/speaker_output.h"
 #include "host/live/tone_timeline.h"
 

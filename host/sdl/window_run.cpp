@@ -14,6 +14,7 @@
 
 #include "host/render/png.h"
 #include "host/render/screen_json.h"
+#include "host/script/time_and_speed.h"
 
 namespace zef {
 
@@ -214,7 +215,7 @@ void WindowRun::Act(const KeyAction& action) {
         return;
       }
       m_exchange.Send({action.kind == Kind::Press ? InputEvent::Kind::KeyPress : InputEvent::Kind::KeyRelease, now,
-                       action.key, action.bytes, action.name, action.note, 1.0});
+                       action.key, action.bytes, action.note, 1.0});
       return;
     case Kind::ToggleFullscreen:
       m_video->ToggleFullscreen();
@@ -226,7 +227,7 @@ void WindowRun::Act(const KeyAction& action) {
       const double speed = NextSpeed(m_speed, action.kind == Kind::Faster);
       if (speed == m_speed || m_outcome) return;
       m_speed = speed;
-      m_exchange.Send({InputEvent::Kind::Speed, now, 0, {}, {}, {}, speed});
+      m_exchange.Send({InputEvent::Kind::Speed, now, 0, {}, {}, speed});
       UpdateTitle();
       return;
     }

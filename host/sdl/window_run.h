@@ -10,12 +10,12 @@
 
 #include "host/render/blink.h"
 #include "host/render/frame.h"
+#include "host/script/recorder.h"
 #include "host/sdl/audio_out.h"
 #include "host/sdl/exchange.h"
 #include "host/sdl/game_pads.h"
 #include "host/sdl/key_translator.h"
 #include "host/sdl/program_thread.h"
-#include "host/sdl/recorder.h"
 #include "host/sdl/refresh_schedule.h"
 #include "host/sdl/video.h"
 #include "host/sdl/window_host.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/costs.h"
 #include "console/pc_keys.h"
 #include "fuzz_support.h"
-#include "host/headless/script.h"
+#include "host/script/reader.h"
+#include "host/script/time_and_speed.h"
 
 namespace zef::testing {
 namespace {

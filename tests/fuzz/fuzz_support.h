@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/headless/script.h"
+#include "host/script/reader.h"
 
 namespace zef::testing {
 

@@ -22,11 +22,12 @@ const std::map<std::string, std::set<std::string>> kLayers = {
     {"flight", {"debrief", "console"}},
     {"frontend", {"flight", "console"}},
     {"host/render", {"console"}},
-    {"host/headless", {"host/render", "console"}},
+    {"host/script", {"console"}},
+    {"host/headless", {"host/render", "host/script", "console"}},
     {"host/live", {"console"}},
-    {"host/sdl", {"host/render", "host/live", "console"}},
+    {"host/sdl", {"host/render", "host/live", "host/script", "console"}},
     {"host/web", {"host/render", "host/headless", "host/live", "console"}},
-    {"app", {"frontend", "host/headless", "host/sdl", "host/web", "host/render", "console"}},
+    {"app", {"frontend", "host/headless", "host/script", "host/sdl", "host/web", "host/render", "console"}},
     {"tools", {"console"}},
 };
 

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "console/pc_keys.h"
+#include "host/script/recorder.h"
 #include "host/sdl/exchange.h"
 #include "host/sdl/program_thread.h"
-#include "host/sdl/recorder.h"
 #include "host/sdl/speaker_output.h"
 #include "host/sdl/window_host.h"
 
@@ -69,11 +69,10 @@ TEST(HandOver, KeysInScreensAndTonesOutThenQuit) {
                           [&](const Console&, const ProgramOutcome&) { ended = true; });
     const std::string typed = "abcdefghij";
     for (std::size_t i = 0; i < typed.size(); ++i) {
-      const std::string name(1, typed[i]);
-      const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
+      const std::optional<KeyStroke> stroke = KeyStrokeByName(std::string(1, typed[i]));
       ASSERT_TRUE(stroke);
-      exchange.Send({InputEvent::Kind::KeyPress, SteadyClock::now(), stroke->key, stroke->bytes, name, {}, 1.0});
-      exchange.Send({InputEvent::Kind::KeyRelease, SteadyClock::now(), stroke->key, {}, name, {}, 1.0});
+      exchange.Send({InputEvent::Kind::KeyPress, SteadyClock::now(), stroke->key, stroke->bytes, {}, 1.0});
+      exchange.Send({InputEvent::Kind::KeyRelease, SteadyClock::now(), stroke->key, {}, {}, 1.0});
       if (i == 4) {
         exchange.Pause(SteadyClock::now());
         std::this_thread::sleep_for(milliseconds(30));

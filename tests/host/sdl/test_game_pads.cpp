@@ -93,7 +93,6 @@ void ExpectKey(const std::vector<KeyAction>& actions, Kind kind, const std::stri
   const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
   ASSERT_TRUE(stroke) << name;
   EXPECT_EQ(actions[0].kind, kind) << name;
-  EXPECT_EQ(actions[0].name, name);
   EXPECT_EQ(actions[0].key, stroke->key) << name;
   EXPECT_FALSE(actions[0].modifierOnly) << name;
   if (kind == Kind::Press) {
@@ -210,12 +209,12 @@ TEST_F(GamePadsTest, AControllerUnpluggedLetsGoOfWhatItHeld) {
   pad.Unplug();
   std::vector<KeyAction> released = Read();
   ASSERT_EQ(released.size(), 2U);
-  std::set<std::string> names;
+  std::set<std::uint16_t> keys;
   for (const KeyAction& action : released) {
     EXPECT_EQ(action.kind, Kind::Release);
-    names.insert(action.name);
+    keys.insert(action.key);
   }
-  EXPECT_EQ(names, (std::set<std::string>{"Right", "Space"}));
+  EXPECT_EQ(keys, (std::set<std::uint16_t>{KeyStrokeByName("Right")->key, KeyStrokeByName("Space")->key}));
   EXPECT_FALSE(m_pads->AnyOpen());
   EXPECT_TRUE(Read().empty());
 }

@@ -41,15 +41,14 @@ struct Keyboard {
   }
 };
 
+// A press of the key a script names `name`, which queues `bytes`.
 void ExpectPress(const KeyAction& action, const std::string& name, const std::string& bytes) {
   EXPECT_EQ(action.kind, Kind::Press);
-  EXPECT_EQ(action.name, name);
   EXPECT_EQ(action.bytes, bytes) << name;
-  // The name reads back as the same key: a recording replays it.
-  const std::optional<KeyStroke> stroke = KeyStrokeByName(action.name);
-  ASSERT_TRUE(stroke) << action.name;
-  EXPECT_EQ(stroke->key, action.key) << action.name;
-  EXPECT_EQ(stroke->bytes, action.bytes) << action.name;
+  const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
+  ASSERT_TRUE(stroke) << name;
+  EXPECT_EQ(stroke->key, action.key) << name;
+  EXPECT_EQ(stroke->bytes, action.bytes) << name;
 }
 
 TEST(KeyTranslator, ACharacterComesFromTheTextAndGoesUpWithItsKey) {
@@ -207,22 +206,22 @@ TEST(KeyTranslator, PauseHoldsThePcUntilTheNextKeyWhichIsSwallowed) {
   ASSERT_EQ(out.size(), 4U);
   EXPECT_EQ(out[0].kind, Kind::Pause);
   EXPECT_EQ(out[1].kind, Kind::Press);
-  EXPECT_EQ(out[1].name, "Shift");
+  EXPECT_EQ(out[1].key, KeyStrokeByName("Shift")->key);
   EXPECT_EQ(out[2].kind, Kind::Release);
   EXPECT_EQ(out[3].kind, Kind::Resume);
 }
 
 // Keys from a game controller: as they come, but a press while paused ends the pause as a key does.
 TEST(KeyTranslator, ARelayedKeyReachesThePcAndEndsAPauseAsAKeyDoes) {
-  const KeyAction press{
-      Kind::Press, "Left", "game controller", KeyStrokeByName("Left")->key, KeyStrokeByName("Left")->bytes, false};
-  const KeyAction release{Kind::Release, "Left", {}, press.key, {}, false};
+  const KeyAction press{Kind::Press, "game controller", KeyStrokeByName("Left")->key, KeyStrokeByName("Left")->bytes,
+                        false};
+  const KeyAction release{Kind::Release, {}, press.key, {}, false};
   Keyboard k;
   k.keys.Relay(press, k.out);
   k.keys.Relay(release, k.out);
   ASSERT_EQ(k.out.size(), 2U);
   EXPECT_EQ(k.out[0].kind, Kind::Press);
-  EXPECT_EQ(k.out[0].name, "Left");
+  EXPECT_EQ(k.out[0].key, press.key);
   EXPECT_EQ(k.out[0].bytes, press.bytes);
   EXPECT_EQ(k.out[1].kind, Kind::Release);
   EXPECT_EQ(k.out[1].key, press.key);

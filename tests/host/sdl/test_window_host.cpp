@@ -21,8 +21,8 @@ struct Fixture {
   WallTime start = SteadyClock::now();
   WindowHost host{exchange, timeline, horizon, &recorder, start};
 
-  WallEvent Press(const std::string& name, const std::string& bytes, WallTime wall) {
-    return {InputEvent::Kind::KeyPress, wall, 0x1E, bytes, name, {}, 1.0};
+  WallEvent Press(const std::string& bytes, WallTime wall) {
+    return {InputEvent::Kind::KeyPress, wall, 0x1E, bytes, {}, 1.0};
   }
 };
 
@@ -32,7 +32,7 @@ Micros Since(WallTime t) {
 
 TEST(WindowHost, AnEventIsStampedWithTheMachineTimeOfItsMomentWithinTheWait) {
   Fixture f;
-  f.exchange.Send(f.Press("a", "a", f.start + milliseconds(3)));
+  f.exchange.Send(f.Press("a", f.start + milliseconds(3)));
   InputEvent event;
   // A wait from 0 to a second: the key came at 3 ms.
   ASSERT_TRUE(f.host.WaitForInput(0, 1'000'000, event));
@@ -44,7 +44,7 @@ TEST(WindowHost, AnEventIsStampedWithTheMachineTimeOfItsMomentWithinTheWait) {
 
 TEST(WindowHost, ABusyMachineTakesEventsAtItsOwnTime) {
   Fixture f;
-  f.exchange.Send(f.Press("a", "a", f.start + milliseconds(1)));
+  f.exchange.Send(f.Press("a", f.start + milliseconds(1)));
   InputEvent event;
   // Busy at machine time 0, whatever the wall clock says.
   ASSERT_TRUE(f.host.WaitForInput(0, 0, event));
@@ -71,7 +71,7 @@ TEST(WindowHost, AWaitWithNoLimitEndsAtTheNextKey) {
   Fixture f;
   std::thread typist([&] {
     std::this_thread::sleep_for(milliseconds(50));
-    f.exchange.Send(f.Press("a", "a", SteadyClock::now()));
+    f.exchange.Send(f.Press("a", SteadyClock::now()));
   });
   InputEvent event;
   ASSERT_TRUE(f.host.WaitForInput(0, kForever, event));

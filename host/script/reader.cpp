@@ -1,16 +1,15 @@
-#include "host/headless/script.h"
+#include "host/script/reader.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <sstream>
 
-#include "console/costs.h"
 #include "console/cp437.h"
 #include "console/decimal_text.h"
 #include "console/pc_keys.h"
+#include "host/script/time_and_speed.h"
 
 namespace zef {
 
@@ -167,8 +166,8 @@ Result<void> ReadStart(ScriptReader& reader, const ScriptLine& line) {
 }
 
 Result<void> ReadSpeed(ScriptReader& reader, const ScriptLine& line) {
-  const std::optional<double> f = line.args.size() == 1 ? ParseSeconds(line.args[0]) : std::nullopt;
-  if (!f || *f < kMinSpeed || *f > kMaxSpeed) return Failure{"speed needs a factor from " + SpeedRangeText()};
+  const std::optional<double> f = line.args.size() == 1 ? ParseSpeed(line.args[0]) : std::nullopt;
+  if (!f) return Failure{"speed needs a factor from " + SpeedRangeText()};
   if (!reader.started) {
     reader.script.speed = f;
     return {};
@@ -193,29 +192,6 @@ constexpr CommandEntry kCommands[] = {
 };
 
 }  // namespace
-
-std::string SpeedRangeText() {
-  char text[48];
-  std::snprintf(text, sizeof text, "%g to %g", kMinSpeed, kMaxSpeed);
-  return text;
-}
-
-std::optional<Micros> ParseTimeOfDay(std::string_view text) {
-  int h = 0, m = 0, s = 0, hundredths = 0;
-  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
-  auto two = [&](std::size_t at, int& out) {
-    // Two digits each: from_chars alone would also take a minus sign.
-    for (std::size_t i = at; i < at + 2; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-    }
-    const auto [end, ec] = std::from_chars(text.data() + at, text.data() + at + 2, out);
-    return ec == std::errc() && end == text.data() + at + 2;
-  };
-  if (!two(0, h) || !two(3, m) || !two(6, s) || !two(9, hundredths) || h > 23 || m > 59 || s > 59) {
-    return std::nullopt;
-  }
-  return ((static_cast<Micros>(h) * 60 + m) * 60 + s) * 1'000'000 + static_cast<Micros>(hundredths) * 10'000;
-}
 
 Result<Script> ParseScript(std::string_view text, std::string_view source) {
   ScriptReader reader;

@@ -39,10 +39,4 @@ struct Script {
 // "SOURCE:LINE: what is wrong".
 Result<Script> ParseScript(std::string_view text, std::string_view source);
 
-// "HH:MM:SS.hh" as microseconds since midnight.
-std::optional<Micros> ParseTimeOfDay(std::string_view text);
-
-// The speeds that the emulated PC takes, "0.01 to 1000", for messages.
-std::string SpeedRangeText();
-
 }  // namespace zef

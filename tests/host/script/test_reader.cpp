@@ -1,30 +1,22 @@
 // Reading key scripts: the start time of day, their size, speed changes.
 #include <gtest/gtest.h>
 
-#include "host/headless/script.h"
-#include "support/headless_run.h"
+#include "host/script/reader.h"
 
 namespace zef {
 namespace {
 
-TEST(ScriptStart, ATimeOfDayIsTwoDigitsInEachPlace) {
-  EXPECT_EQ(ParseTimeOfDay("23:59:59.99"), ((23LL * 60 + 59) * 60 + 59) * 1'000'000 + 990'000);
-  EXPECT_EQ(ParseTimeOfDay("00:00:00.00"), 0);
-  for (const char* bad : {"-3:59:59.99", "00:-1:00.00", "00:00:-1.00", "00:00:00.-1", "1 :00:00.00", "24:00:00.00"}) {
-    EXPECT_FALSE(ParseTimeOfDay(bad)) << bad;
-  }
+TEST(ScriptStart, ATimeOfDayThatIsNoneFailsOnItsLine) {
   const Result<Script> script = ParseScript("# before midnight?\nstart -3:59:59.99\n", "keys");
   ASSERT_FALSE(script);
   EXPECT_EQ(script.Error(), "keys:2: start needs a time of day as HH:MM:SS.hh");
 }
-
 
 TEST(ScriptSize, MillionsOfKeyStrokesAreRefusedNotAttempted) {
   const Result<Script> script = ParseScript("key a x600000\nkey b x600000\n", "keys");
   ASSERT_FALSE(script);
   EXPECT_EQ(script.Error().rfind("keys:2: the script holds more than", 0), 0U) << script.Error();
 }
-
 
 TEST(ScriptSpeed, LaterInAScriptItChangesTheSpeedThere) {
   const Result<Script> script = ParseScript("speed 2\nidle\nspeed 0.5\ndown #\nup #\n", "keys");
@@ -36,28 +28,10 @@ TEST(ScriptSpeed, LaterInAScriptItChangesTheSpeedThere) {
   EXPECT_EQ(script->commands[2].Bytes(), "#");  // "down #" holds the key, not a comment
 }
 
-}  // namespace
-}  // namespace zef
-
-
-namespace zef {
-namespace {
-
-TEST(ScriptSpeed, APCMadeTwiceAsFastCountsItsPausesInHalfTheTime) {
-  auto pause = [](const std::string& script) {
-    testing::HeadlessRun run(script);
-    Micros spent = 0;
-    run.Run([&](Console& c) {
-      c.CountingPause(10);  // the speed change arrives here
-      const Micros start = c.Now();
-      c.CountingPause(1000);
-      spent = c.Now() - start;
-    });
-    return spent;
-  };
-  const Micros normal = pause("");
-  const Micros fast = pause("wait 0\nspeed 2\n");
-  EXPECT_NEAR(static_cast<double>(fast), normal / 2.0, normal * 0.01);
+TEST(ScriptSpeed, ASpeedOutsideThePcsRangeFailsWithTheRange) {
+  const Result<Script> script = ParseScript("speed 1001\n", "keys");
+  ASSERT_FALSE(script);
+  EXPECT_EQ(script.Error(), "keys:1: speed needs a factor from 0.01 to 1000");
 }
 
 }  // namespace

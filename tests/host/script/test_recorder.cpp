@@ -1,0 +1,146 @@
+// Writing recordings: what the window's keys become in the script format, and that it replays them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/pc_keys.h"
+#include "host/script/reader.h"
+#include "host/script/recorder.h"
+
+namespace zef {
+namespace {
+
+// Every name a script can press a key by: each character, each named key alone and with a modifier,
+// Ctrl and Alt with each letter and digit. Those that KeyStrokeByName refuses are left out.
+std::vector<std::string> EveryKeyName() {
+  std::vector<std::string> names;
+  for (int byte = 0; byte < 256; ++byte) names.push_back(Cp437ToUtf8(std::string(1, static_cast<char>(byte))));
+  for (const NamedKey& named : NamedKeys()) {
+    for (const char* modifier : {"", "Shift+", "Ctrl+", "Alt+"}) names.push_back(modifier + std::string(named.name));
+  }
+  for (const char* modifier : {"Shift+", "Ctrl+", "Alt+"}) {
+    for (const char c : std::string_view("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+      names.push_back(modifier + std::string(1, c));
+    }
+  }
+  std::erase_if(names, [](const std::string& name) { return !KeyStrokeByName(name); });
+  return names;
+}
+
+TEST(Recorder, WritesTheStartTheSpeedAndEachKeyAtItsTime) {
+  std::ostringstream out;
+  Recorder recorder(out, ((13LL * 60 + 5) * 60 + 9) * 1'000'000 + 470'000, 1.25);
+  recorder.Press(1'234'567, 0x1E, "a");
+  recorder.Release(1'300'000, 0x1E);
+  recorder.Press(1'300'000, 0x2A, "", "CapsLock");
+  recorder.Press(1'400'000, 0xE04B, std::string("\0K", 2));
+  EXPECT_EQ(out.str(),
+            "# A ZEF Pilot session; replay it with: zefpilot --script FILE --out DIR\n"
+            "start 13:05:09.47\n"
+            "speed 1.25\n"
+            "at 1.234567\n"
+            "down a\n"
+            "at 1.300000\n"
+            "up a\n"
+            "down Shift  # CapsLock\n"
+            "at 1.400000\n"
+            "down Left\n");
+}
+
+TEST(Recorder, EveryPressAScriptCanMakeHasANameThatReadsBackAsIt) {
+  const std::vector<std::string> names = EveryKeyName();
+  EXPECT_GT(names.size(), 400U);
+  for (const std::string& name : names) {
+    const KeyStroke stroke = *KeyStrokeByName(name);
+    const std::optional<std::string> written = ScriptKeyName(stroke.key, stroke.bytes);
+    ASSERT_TRUE(written) << name;
+    const std::optional<KeyStroke> read = KeyStrokeByName(*written);
+    ASSERT_TRUE(read) << name << " written as " << *written;
+    EXPECT_EQ(read->key, stroke.key) << name << " written as " << *written;
+    EXPECT_EQ(read->bytes, stroke.bytes) << name << " written as " << *written;
+  }
+}
+
+TEST(Recorder, ARecordingReadsBackAsTheSameKeysAtTheSameTimes) {
+  std::ostringstream out;
+  Recorder recorder(out, 0, 0.1 + 0.2);  // a speed with no short decimal form
+  const std::vector<std::string> names = EveryKeyName();
+  Micros t = 0;
+  for (const std::string& name : names) {
+    const KeyStroke stroke = *KeyStrokeByName(name);
+    recorder.Press(t += 91'743, stroke.key, stroke.bytes);
+    recorder.Release(t += 12'000, stroke.key);
+  }
+  recorder.Comment("the program ended");
+  const Result<Script> script = ParseScript(out.str(), "recording");
+  ASSERT_TRUE(script) << script.Error() << "\n" << out.str();
+  EXPECT_EQ(script->speed, 0.1 + 0.2);
+  EXPECT_EQ(script->startTimeOfDay, 0);
+  std::size_t k = 0;
+  Micros at = 0;
+  for (const ScriptCommand& command : script->commands) {
+    if (command.kind == ScriptCommand::Kind::At) {
+      at = command.micros;
+      continue;
+    }
+    ASSERT_LT(k / 2, names.size());
+    const KeyStroke stroke = *KeyStrokeByName(names[k / 2]);
+    EXPECT_EQ(command.kind, k % 2 == 0 ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Release);
+    EXPECT_EQ(command.key, stroke.key) << names[k / 2];
+    if (k % 2 == 0) {
+      EXPECT_EQ(command.Bytes(), stroke.bytes) << names[k / 2];
+    }
+    EXPECT_EQ(at, static_cast<Micros>(k / 2) * 103'743 + (k % 2 == 1 ? 103'743 : 91'743)) << names[k / 2];
+    ++k;
+  }
+  EXPECT_EQ(k, names.size() * 2);
+}
+
+TEST(Recorder, AKeyGoesUpByTheNameItWentDownBy) {
+  std::ostringstream out;
+  Recorder recorder(out, 0, 1);
+  // Two characters of no PC key, held at once.
+  recorder.Press(1'000, 0, "\x82");
+  recorder.Press(1'000, 0, "\x85");
+  recorder.Release(2'000, 0);
+  recorder.Release(3'000, 0);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("down \xC3\xA9\ndown \xC3\xA0\n"), std::string::npos) << text;
+  const std::size_t first = text.find("up ");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("up ", first + 1), std::string::npos) << text;
+}
+
+TEST(Recorder, APressNoScriptNamesIsACommentAndSoIsNotReleased) {
+  std::ostringstream out;
+  Recorder recorder(out, 0, 1);
+  recorder.Press(1'000, 0x7777, "zz");
+  recorder.Release(2'000, 0x7777);
+  EXPECT_EQ(out.str().substr(out.str().find("speed 1\n") + 8),
+            "# a press that no script names: key 7777 queueing 2 bytes\n");
+  const Result<Script> script = ParseScript(out.str(), "recording");
+  ASSERT_TRUE(script) << script.Error();
+  EXPECT_TRUE(script->commands.empty());
+}
+
+TEST(Recorder, ASpeedChangeReadsBackAtItsMoment) {
+  std::ostringstream out;
+  Recorder recorder(out, 0, 1);
+  recorder.Press(1'000, 0x1E, "a");
+  recorder.Speed(2'000, 1.5);
+  recorder.Release(3'000, 0x1E);
+  const Result<Script> script = ParseScript(out.str(), "recording");
+  ASSERT_TRUE(script) << script.Error();
+  EXPECT_EQ(script->speed, 1);
+  std::vector<ScriptCommand::Kind> kinds;
+  for (const ScriptCommand& c : script->commands) kinds.push_back(c.kind);
+  using K = ScriptCommand::Kind;
+  EXPECT_EQ(kinds, (std::vector<K>{K::At, K::Press, K::At, K::Speed, K::At, K::Release}));
+  EXPECT_EQ(script->commands[3].speed, 1.5);
+}
+
+}  // namespace
+}  // namespace zef
