@@ -198,6 +198,14 @@ std::string Console::NumberToText(float value) {
 
 template <class Parse>
 auto Console::InputItem(std::string_view prompt, bool askMark, Parse&& parse) {
+  // The host knows while a line is read, however the reading ends.
+  struct LineReading {
+    Host& host;
+    explicit LineReading(Host& h) : host(h) { host.ReadingLine(true); }
+    ~LineReading() { host.ReadingLine(false); }
+    LineReading(const LineReading&) = delete;
+    LineReading& operator=(const LineReading&) = delete;
+  } reading(m_host);
   for (;;) {
     m_display.WriteChars(prompt);
     if (askMark) m_display.WriteChars("? ");

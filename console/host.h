@@ -41,6 +41,11 @@ class Host {
 
   /// The speaker falls silent at `time`: every segment is cut there and later ones are dropped.
   virtual void SilenceSpeaker(Micros time) = 0;
+
+  /// The program reads a line from the keyboard (the line editor) until this is called with false. A
+  /// host with a keyboard of its own to show (a touch screen's, one for a game pad) shows it meanwhile;
+  /// the keys typed on it still come through WaitForInput.
+  virtual void ReadingLine(bool reading) { (void)reading; }
 };
 
 }  // namespace zef

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "console/json.h"
+
 namespace zef::page {
 
 namespace {
@@ -16,7 +18,7 @@ EM_JS(int, JsNextKey, (char* code, char* key, int size), {
 });
 EM_JS(double, JsPadButtons, (), { return ZefPage.pad.buttons; });
 EM_JS(double, JsPadAxis, (int axis), { return ZefPage.pad.axes[axis]; });
-EM_JS(int, JsStartRequested, (), { return ZefPage.takeStart() ? 1 : 0; });
+EM_JS(int, JsStartRequested, (), { return ZefPage.takeStart(); });
 EM_JS(void, JsProgramBegan, (), { ZefPage.programBegan(); });
 EM_JS(void, JsProgramEnded, (), { ZefPage.programEnded(); });
 EM_JS(double, JsLocalTimeOfDay, (), {
@@ -30,6 +32,9 @@ EM_JS(void, JsShowBorder, (std::uint32_t colour), { ZefPage.showBorder(colour); 
 EM_ASYNC_JS(void, JsSleep, (int millis), { await ZefPage.sleep(millis); });
 EM_JS(int, JsHidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, JsWaitingForKeys, (int waiting), { ZefPage.waitingForKeys(waiting !== 0); });
+EM_JS(void, JsReadingLine, (int reading), { ZefPage.readingLine(reading !== 0); });
+EM_JS(void, JsDescribePadKeyboard, (const char* json), { ZefPage.describePadKeyboard(JSON.parse(UTF8ToString(json))); });
+EM_JS(void, JsShowPadKeyboard, (int selected, int upper), { ZefPage.showPadKeyboard(selected, upper !== 0); });
 EM_JS(int, JsSampleRate, (), { return ZefPage.sampleRate(); });
 EM_JS(void, JsPlaySamples, (const float* samples, int count, double startSeconds), {
   ZefPage.playSamples(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), startSeconds);
@@ -50,7 +55,7 @@ PadState ReadPads() {
   return {static_cast<std::uint32_t>(JsPadButtons()), JsPadAxis(0), JsPadAxis(1)};
 }
 
-bool StartRequested() { return JsStartRequested() != 0; }
+StartRequest StartRequested() { return static_cast<StartRequest>(JsStartRequested()); }
 void ProgramBegan() { JsProgramBegan(); }
 void ProgramEnded() { JsProgramEnded(); }
 Micros LocalTimeOfDay() { return static_cast<Micros>(JsLocalTimeOfDay()); }
@@ -61,6 +66,22 @@ void Present(const std::uint8_t* rows, int width, int height, int firstRow, int 
 void ShowBorder(std::uint32_t colour) { JsShowBorder(colour); }
 bool Hidden() { return JsHidden() != 0; }
 void WaitingForKeys(bool waiting) { JsWaitingForKeys(waiting ? 1 : 0); }
+
+void ReadingLine(bool reading) { JsReadingLine(reading ? 1 : 0); }
+
+void DescribePadKeyboard(std::span<const PadKeyboard::Key> keys) {
+  std::string json = "[";
+  for (const PadKeyboard::Key& key : keys) {
+    if (json.size() > 1) json += ',';
+    json += "{\"label\":";
+    AppendJsonString(json, key.label);
+    json += ",\"row\":" + std::to_string(key.row) + ",\"column\":" + std::to_string(key.column) +
+            ",\"span\":" + std::to_string(key.span) + "}";
+  }
+  JsDescribePadKeyboard((json + "]").c_str());
+}
+
+void ShowPadKeyboard(int selected, bool upper) { JsShowPadKeyboard(selected, upper ? 1 : 0); }
 
 int SampleRate() { return JsSampleRate(); }
 void PlaySamples(const float* samples, int count, Micros startMicros) {

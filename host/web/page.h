@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "console/machine_time.h"
+#include "host/live/pad_keyboard.h"
 
 namespace zef::page {
 
@@ -28,8 +30,10 @@ struct PadState {
   double x = 0.0, y = 0.0;
 };
 PadState ReadPads();
-// Whether the player asked for a (new) program: the first gesture, or a key or click after the end.
-bool StartRequested();
+// Whether the player asked for a (new) program: the first gesture, or a key, a click or a pad's button
+// after the end.
+enum class StartRequest { None, ByPlayer, ByPad };
+StartRequest StartRequested();
 // The program began at machine time 0 (the audio clock starts with it), or it ended.
 void ProgramBegan();
 void ProgramEnded();
@@ -43,9 +47,15 @@ void Present(const std::uint8_t* rows, int width, int height, int firstRow, int 
 void ShowBorder(std::uint32_t colour);
 // Whether the tab is hidden.
 bool Hidden();
-// The program waits for keys with no time limit (the line editor, an untimed key wait): a touch device
-// shows its keyboard then.
+// The program waits for keys with no time limit (the line editor, an untimed key wait).
 void WaitingForKeys(bool waiting);
+
+// The program reads a line: a touch device shows its keyboard then.
+void ReadingLine(bool reading);
+// The pad's on-screen keyboard: its keys, handed over before it first shows; then the key highlighted
+// (-1: the keyboard is hidden) and whether its letters are in upper case.
+void DescribePadKeyboard(std::span<const PadKeyboard::Key> keys);
+void ShowPadKeyboard(int selected, bool upper);
 
 // The audio device's sample rate.
 int SampleRate();

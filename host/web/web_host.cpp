@@ -18,8 +18,10 @@ constexpr int kLongestWaitMillis = 1'000;
 int Millis(Micros micros) { return static_cast<int>(std::max<Micros>(0, micros) / 1000); }
 }  // namespace
 
-WebHost::WebHost(WallTime start)
-    : m_start(start), m_pacer(start), m_sound(page::SampleRate()), m_lastTurn(start) {}
+WebHost::WebHost(WallTime start, bool padPlayer)
+    : m_start(start), m_pacer(start), m_keys(padPlayer), m_sound(page::SampleRate()), m_lastTurn(start) {
+  page::DescribePadKeyboard(PadKeyboard::Keys());
+}
 
 void WebHost::TakeKeys() {
   page::KeyMessage message;
@@ -29,6 +31,25 @@ void WebHost::TakeKeys() {
   std::vector<InputEvent> pads;
   m_keys.Pads(page::ReadPads(), pads);
   for (InputEvent& event : pads) m_pending.push_back(std::move(event));
+  ShowPadKeyboard();
+}
+
+void WebHost::ReadingLine(bool reading) {
+  page::ReadingLine(reading);
+  std::vector<InputEvent> events;
+  m_keys.ReadingLine(reading, events);
+  for (InputEvent& event : events) m_pending.push_back(std::move(event));
+  ShowPadKeyboard();
+}
+
+void WebHost::ShowPadKeyboard() {
+  const PadInput& pads = m_keys.PadTyping();
+  const int shown = pads.KeyboardShown() ? pads.Keyboard().Selected() : -1;
+  const bool upper = pads.Keyboard().Upper();
+  if (shown == m_padKeyboardShown && upper == m_padKeyboardUpper) return;
+  m_padKeyboardShown = shown;
+  m_padKeyboardUpper = upper;
+  page::ShowPadKeyboard(shown, upper);
 }
 
 void WebHost::Turn(Micros final, int millis) {
@@ -89,6 +110,7 @@ bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
 
 void WebHost::Finish(Micros now) {
   page::WaitingForKeys(false);
+  page::ShowPadKeyboard(-1, false);
   m_sound.RenderTo(now);
   m_picture.Refresh(SteadyClock::now() - m_start);
 }

@@ -18,13 +18,14 @@ namespace zef {
 // rather than every two milliseconds.
 class WebHost final : public Host {
  public:
-  // Machine time 0 is due at `start`.
-  explicit WebHost(WallTime start);
+  // Machine time 0 is due at `start`; `padPlayer`: a pad's button started the program.
+  WebHost(WallTime start, bool padPlayer);
 
   bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override;
   void ShowScreen(const Screen& screen, Micros) override { m_picture.Published(screen); }
   void QueueTone(const ToneSegment& tone) override { m_sound.Add(tone); }
   void SilenceSpeaker(Micros time) override { m_sound.Silence(time); }
+  void ReadingLine(bool reading) override;
 
   // The program has ended: the last screen is drawn and the speaker's last tones are sent.
   void Finish(Micros now);
@@ -38,6 +39,8 @@ class WebHost final : public Host {
   int WaitingTurn(Micros due, Micros deadline) const;
   // Keys from the page, into m_pending.
   void TakeKeys();
+  // The pad's on-screen keyboard as it now stands, to the page when it changed.
+  void ShowPadKeyboard();
   // While the tab is hidden the program stands still (the page lets go of the keys held), then goes on
   // at `at` without catching up.
   void SitOutHiddenTab(Micros at);
@@ -49,6 +52,8 @@ class WebHost final : public Host {
   WebSound m_sound;
   std::deque<InputEvent> m_pending;
   Micros m_floor = 0;  // no event may be stamped earlier
+  int m_padKeyboardShown = -1;  // as the page shows it: -1 hidden, else the key highlighted
+  bool m_padKeyboardUpper = false;
   WallTime m_lastTurn;
 };
 

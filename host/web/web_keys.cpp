@@ -1,6 +1,6 @@
 #include "host/web/web_keys.h"
 
-#include <set>
+#include <algorithm>
 
 #include "console/cp437.h"
 #include "console/pc_keys.h"
@@ -34,17 +34,36 @@ std::optional<InputEvent> WebKeys::Press(const std::string& hold, const std::str
   return InputEvent{InputEvent::Kind::KeyPress, 0, stroke->key, stroke->bytes, 1.0};
 }
 
-std::optional<InputEvent> WebKeys::Translate(const page::KeyMessage& m) { return Translate(m, m.code); }
+std::optional<InputEvent> WebKeys::Translate(const page::KeyMessage& m) {
+  if (m.down) m_pads.KeyboardUsed();
+  return Translate(m, m.code);
+}
+
+void WebKeys::Apply(const PadInput::Changes& changes, std::vector<InputEvent>& out) {
+  for (const auto& change : changes.keys) {
+    const std::string_view code = change.first;
+    const bool down = change.second;
+    const auto buttons = PadButtons();
+    const auto button = std::find_if(buttons.begin(), buttons.end(), [&](const PadButton& b) { return b.code == code; });
+    const page::KeyMessage message{down, std::string(code), std::string(button->key)};
+    if (std::optional<InputEvent> event = Translate(message, "pad " + std::string(code))) out.push_back(std::move(*event));
+  }
+  for (const KeyStroke& stroke : changes.typed) {
+    out.push_back({InputEvent::Kind::KeyPress, 0, stroke.key, stroke.bytes, 1.0});
+    out.push_back({InputEvent::Kind::KeyRelease, 0, stroke.key, {}, 1.0});
+  }
+}
 
 void WebKeys::Pads(const page::PadState& pads, std::vector<InputEvent>& out) {
-  const std::set<std::string_view> wanted = PadKeysHeld(pads.buttons, pads.x, pads.y);
-  for (const PadButton& button : PadButtons()) {
-    const std::string hold = "pad " + std::string(button.code);
-    const bool down = wanted.contains(button.code);
-    if (down == m_held.contains(hold)) continue;
-    const page::KeyMessage message{down, std::string(button.code), std::string(button.key)};
-    if (std::optional<InputEvent> event = Translate(message, hold)) out.push_back(std::move(*event));
-  }
+  PadInput::Changes changes;
+  m_pads.Update(pads.buttons, pads.x, pads.y, changes);
+  Apply(changes, out);
+}
+
+void WebKeys::ReadingLine(bool reading, std::vector<InputEvent>& out) {
+  PadInput::Changes changes;
+  m_pads.ReadingLine(reading, changes);
+  Apply(changes, out);
 }
 
 std::optional<InputEvent> WebKeys::Translate(const page::KeyMessage& m, const std::string& hold) {

@@ -10,19 +10,22 @@ namespace zef {
 
 namespace {
 
-void AwaitStart() {
-  while (!page::StartRequested()) page::Sleep(1000);
+page::StartRequest AwaitStart() {
+  for (;;) {
+    if (const page::StartRequest request = page::StartRequested(); request != page::StartRequest::None) return request;
+    page::Sleep(1000);
+  }
 }
 
 }  // namespace
 
 int RunWeb(const WebProgram& program) {
   for (;;) {
-    AwaitStart();
+    const page::StartRequest request = AwaitStart();
     ConsoleOptions options;
     options.startTimeOfDay = page::LocalTimeOfDay();
     page::ProgramBegan();
-    WebHost host(SteadyClock::now());
+    WebHost host(SteadyClock::now(), request == page::StartRequest::ByPad);
     Console console(host, options);
     try {
       program(console);

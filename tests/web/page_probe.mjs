@@ -144,40 +144,47 @@ export async function AtMenu(page) {
   return p.width === 720 && p.count([0, 0, 170]) > 20000;
 }
 
-// Milliseconds from each touch or key press to the display frame at which the fighter (grey, in rows
-// 140 to 200 of the flight) stands somewhere else on the canvas, while `act` (async) plays; 500 for a
-// press after which it did not move.
+// Milliseconds from each touch or key press to the moment the program hands the canvas a picture with
+// the fighter (grey, in rows 150 to 175 of the flight) somewhere else, while `act` (async) plays; 500
+// for a press after which it did not move.
 export async function SteeringLatencies(page, act) {
   await page.evaluate(() => {
     const times = window.zefSteering = [];
-    const context = document.getElementById('screen').getContext('2d');
-    const fighterAt = () => {
-      const { data, width } = context.getImageData(0, 140, 320, 60);
+    const kTop = 150, kBottom = 175;
+    // The fighter's mean column in RGBA `rows` of `width` pixels, the first of them row `first`.
+    const fighterIn = (rows, width, first) => {
       let sum = 0, n = 0;
-      for (let i = 0; i < data.length; i += 4) {
-        if (data[i] === data[i + 1] && data[i + 1] === data[i + 2] && data[i] > 60) { sum += (i / 4) % width; ++n; }
+      for (let i = (kTop - first) * width * 4; i < (kBottom - first) * width * 4; i += 4) {
+        if (rows[i] === rows[i + 1] && rows[i + 1] === rows[i + 2] && rows[i] > 60) { sum += (i / 4) % width; ++n; }
       }
       return n === 0 ? null : sum / n;
     };
-    let watch = 0;
+    const canvas = document.getElementById('screen');
+    let press = null;
     const pressed = (e) => {
       if (e.type === 'keydown' && e.repeat) return;
-      cancelAnimationFrame(watch);
-      const start = performance.now();
-      const from = fighterAt();
-      const look = () => {
-        const at = fighterAt();
-        const millis = performance.now() - start;
-        if (from !== null && at !== null && Math.abs(at - from) >= 2) times.push(millis);
-        else if (millis > 500) times.push(500);
-        else watch = requestAnimationFrame(look);
-      };
-      watch = requestAnimationFrame(look);
+      if (press) times.push(500);
+      // The picture as the canvas has it, kept up to date with what the program hands over.
+      const picture = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      press = { at: performance.now(), picture, from: fighterIn(picture.data, picture.width, 0) };
     };
     window.addEventListener('pointerdown', pressed, true);
     window.addEventListener('keydown', pressed, true);
+    const present = ZefPage.present;
+    ZefPage.present = (rows, width, height, firstRow, endRow) => {
+      if (press && width === press.picture.width && height === press.picture.height) {
+        press.picture.data.set(rows, firstRow * width * 4);
+        const at = fighterIn(press.picture.data, width, 0);
+        if (press.from !== null && at !== null && Math.abs(at - press.from) >= 2) {
+          times.push(performance.now() - press.at);
+          press = null;
+        }
+      }
+      present(rows, width, height, firstRow, endRow);
+    };
   });
   await act();
+  await Sleep(600);
   return page.evaluate(() => window.zefSteering);
 }
 

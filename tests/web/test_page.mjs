@@ -80,6 +80,18 @@ async function fighterAt(page) {
   return last;
 }
 
+// Steers (with `steer`, async, given a key's name) out from under the asteroid, so that a check of the
+// controls is not cut short by a crash.
+async function Dodge(page, steer) {
+  for (let i = 0; i < 12; ++i) {
+    const p = await Picture(page);
+    const rockColumn = Centroid(p, (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2], 0, 150);
+    const ship = Centroid(p, (r, g, b) => r === g && g === b && r > 60, 140, 200);
+    if (rockColumn === null || ship === null || Math.abs(rockColumn - ship) > 60) return;
+    await steer(rockColumn < ship || ship < 60 ? 'ArrowRight' : 'ArrowLeft');
+  }
+}
+
 // Sits under the asteroids until one strikes, Space at "Y O U   D I E !", until the debriefing shows.
 async function FlyIntoACrash(page, steer) {
   const deadline = Date.now() + 90000;
@@ -151,7 +163,7 @@ async function KeyboardRun(browser, server) {
   await WaitingForKeys(page, 'the callsign');
   await person.typeLine('Red Five');
   await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
-  await Sleep(300);
+  await Dodge(page, (key) => person.press(key));
   const x0 = await fighterAt(page);
   await person.press('ArrowLeft');
   await Sleep(300);
@@ -266,7 +278,9 @@ async function HiddenTab(browser, server) {
   await page.close();
 }
 
-// A standard gamepad, held by the test: A starts the program, Start is Enter, B is Esc.
+// A standard gamepad, held by the test. With a keyboard beside it, Start is Enter and B is Esc; a pad
+// player alone types the menu's choice and the sign-in on the pad's on-screen keyboard, flies, and
+// ends the program with B held across its end.
 async function GamepadRun(browser, server) {
   const page = await OpenPage(browser, server, async (p) => {
     await p.setViewport({ width: 800, height: 600 });
@@ -277,22 +291,57 @@ async function GamepadRun(browser, server) {
     });
   });
   const person = new Person(page, random);
+  const hold = (index, pressed) => page.evaluate((i, on) => { window.zefPad.buttons[i].pressed = on; }, index, pressed);
   const button = async (index) => {
-    await page.evaluate((i) => { window.zefPad.buttons[i].pressed = true; }, index);
+    await hold(index, true);
     await Sleep(person.holdMillis());
-    await page.evaluate((i) => { window.zefPad.buttons[i].pressed = false; }, index);
+    await hold(index, false);
     await Sleep(person.gapMillis());
   };
+  const kA = 0, kB = 1, kStart = 9, kDown = 13, kLeft = 14, kRight = 15;
+  const padKeyboard = () => page.evaluate(() => ZefPage.padKeyboard);
   await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
-  await button(0);
+  await button(kA);
   await Wait(page, () => ZefPage.state === 'running' && ZefPage.waiting, 'the menu', 5000);
   Expect(true, 'gamepad: A starts the program');
+  Expect(await Eventually(async () => (await padKeyboard()) === '1'), 'gamepad: the pad that started the program brings up its keyboard at the menu');
   await person.press('2');
-  await button(9);
+  Expect(await Eventually(async () => (await padKeyboard()) === null), 'gamepad: a key typed on the keyboard puts the pad keyboard away');
+  await button(kStart);
   Expect(await Eventually(async () => !(await AtMenu(page))), 'gamepad: Start is Enter');
-  await Sleep(300);
-  await button(1);
+  await WaitingForKeys(page, 'the instructions waiting for a key', 5000);
+  await button(kB);
   Expect(await Eventually(() => AtMenu(page)), 'gamepad: B is a key that leaves the instructions');
+
+  // The last key came from the pad: the menu brings up the pad keyboard at once.
+  Expect(await Eventually(async () => (await padKeyboard()) === '1'), 'gamepad: the menu brings up the pad keyboard for a pad player');
+  await button(kA);
+  await button(kStart);
+  await Wait(page, () => document.getElementById('screen').width === 320, 'gamepad: the title after 1 typed on the pad', 5000);
+  Expect(true, 'gamepad: 1 and Start on the pad keyboard choose a flight');
+  for (const line of ['sign-in', 'callsign']) {
+    await WaitingForKeys(page, 'the ' + line);
+    Expect(await Eventually(async () => (await padKeyboard()) !== null), `gamepad: the pad keyboard at the ${line}`);
+    await button(kDown);
+    await button(kRight);
+    await button(kA);
+    await button(kStart);
+  }
+  await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
+  Expect(await padKeyboard() === null, 'gamepad: the pad keyboard goes with the line editor');
+  const x0 = await fighterAt(page);
+  await button(kLeft);
+  Expect(await Eventually(async () => (await fighterAt(page)) < x0 - 1), 'gamepad: the d-pad steers');
+  const pads = { Space: kA, ArrowLeft: kLeft, ArrowRight: kRight };
+  await FlyIntoACrash(page, (key) => button(pads[key]));
+  await WaitingForKeys(page, 'the debriefing waiting', 30000);
+  // B is Esc: the first key waiting when the credits begin, it ends the program at once.
+  await hold(kB, true);
+  await Wait(page, () => ZefPage.state === 'ended', 'gamepad: B at the debriefing ends the program', 5000);
+  await Sleep(person.holdMillis());
+  await hold(kB, false);
+  await EndsAndRests(browser, page, 'gamepad: B held across the end');
+  await StartsAnew(page, () => button(kA), 'gamepad: A after the end');
   Expect(page.problems.length === 0, 'gamepad: no console errors: ' + page.problems.join('; '));
   await page.close();
 }
@@ -320,6 +369,16 @@ async function TouchRun(browser, server, name, setUp) {
   await EndsAndRests(browser, page, `${name}: 0 and the overlay's Enter`);
   await StartsAnew(page, () => person.tap('#monitor'), `${name}: a touch after the end`);
 
+  // The device's keyboard belongs to the line editor: a wait for any key leaves the buttons free.
+  const typingFocused = () => page.evaluate(() => document.activeElement === document.getElementById('typing'));
+  await page.keyboard.sendCharacter('2');
+  await person.tap('[data-code="Enter"]');
+  await Wait(page, () => ZefPage.waiting && document.activeElement !== document.getElementById('typing'),
+             `${name}: the instructions without the device's keyboard`, 5000);
+  Expect(true, `${name}: the instructions wait for a key without the device's keyboard`);
+  await person.tap('[data-code="Space"]');
+  Expect(await Eventually(() => AtMenu(page)) && await Eventually(typingFocused), `${name}: back at the menu, the device's keyboard again`);
+
   await page.keyboard.sendCharacter('1');
   await person.tap('[data-code="Enter"]');
   await Wait(page, () => document.getElementById('screen').width === 320, 'the title', 5000);
@@ -329,7 +388,16 @@ async function TouchRun(browser, server, name, setUp) {
     await person.tap('[data-code="Enter"]');
   }
   await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
-  await Sleep(300);
+  // The program takes a tap as soon as a key: the browser's hold on timers after a touch does not stall it.
+  await Dodge(page, (key) => person.tap(`[data-code="${key}"]`));
+  const latencies = await SteeringLatencies(page, async () => {
+    for (let i = 0; i < 8; ++i) await person.tap(`[data-code="${i % 2 ? 'ArrowRight' : 'ArrowLeft'}"]`);
+  });
+  note(`${name}: tap to moved fighter ${latencies.map((t) => t.toFixed(0)).join(', ')} ms`);
+  Expect(latencies.length === 8 && Math.max(...latencies) <= 50,
+         `${name}: every tap steers at once (median ${Median(latencies)?.toFixed(0)} ms, the slowest ${Math.max(...latencies).toFixed(0)} ms)`);
+  const dodge = () => Dodge(page, (key) => person.tap(`[data-code="${key}"]`));
+  await dodge();
   const x0 = await fighterAt(page);
   await person.tap('[data-code="ArrowLeft"]', 700);
   await Sleep(300);
@@ -340,6 +408,7 @@ async function TouchRun(browser, server, name, setUp) {
     const box = await (await page.$(selector)).boundingBox();
     return [box.x + box.width / 2, box.y + box.height / 2, box.height];
   };
+  await dodge();
   const [lx, ly, size] = await centre('[data-code="ArrowLeft"]');
   const [rx, ry] = await centre('[data-code="ArrowRight"]');
   await page.touchscreen.touchStart(lx, ly);
@@ -357,14 +426,6 @@ async function TouchRun(browser, server, name, setUp) {
   note(`${name}: a finger slid off the left arrow and onto the right: ${off0} -> ${off1} -> ${onto}`);
   Expect(off0 === off1, `${name}: an arrow a finger slid off is let go`);
   Expect(onto > off1 + 5, `${name}: an arrow a finger slid onto is pressed`);
-  // The program takes a tap as soon as a key: the browser's hold on timers after a touch does not stall it.
-  const latencies = await SteeringLatencies(page, async () => {
-    for (let i = 0; i < 8; ++i) await person.tap(`[data-code="${i % 2 ? 'ArrowRight' : 'ArrowLeft'}"]`);
-  });
-  note(`${name}: tap to moved fighter ${latencies.map((t) => t.toFixed(0)).join(', ')} ms`);
-  const stalls = latencies.filter((t) => t > 80).length;
-  Expect(latencies.length === 8 && Median(latencies) <= 50 && stalls < 2,
-         `${name}: a tap steers at once (median ${Median(latencies)?.toFixed(0)} ms, ${stalls} of 8 over 80 ms)`);
   const helpLine = await page.evaluate(() => document.getElementById('help').textContent);
   Expect(/Fire shoots/.test(helpLine), `${name}: the help line speaks of the touch controls`);
 

@@ -16,6 +16,7 @@
   const fullscreenButton = document.getElementById('fullscreen');
   const status = document.getElementById('status');
   const help = document.getElementById('help');
+  const padKeys = document.getElementById('padkeys');
   const touching = () => touch.classList.contains('shown');
 
   // The keys the game uses do not scroll or act on the page.
@@ -36,13 +37,14 @@
   const keys = [];
   const held = new Map();  // code -> the key event that pressed it
   let state = 'idle';      // idle: the start line; running; ended: the last screen stays
-  let startRequested = false;
+  let startRequested = null;  // who asked for a new program: 'player' (keys, mouse or touch) or 'pad'
   let audio = null;
   let gain = null;
   let audioOffset = 0;
   let nextSampleTime = 0;
   let picture = { width: 640, height: 400 };
-  let typingWanted = false;
+  let typingWanted = false;    // the line editor waits: the device's keyboard is wanted
+  let waitingForKeys = false;  // the program waits for keys with no time limit
 
   // The sound settings, kept where the browser allows (an embedding site may deny an iframe storage).
   function Load(name) {
@@ -87,7 +89,8 @@
     held.clear();
   }
 
-  function gesture() {
+  // A gesture of the player: it starts a program unless one runs (`byPad`: the gesture was a pad's).
+  function gesture(byPad = false) {
     if (!audio) {
       const Context = window.AudioContext || window.webkitAudioContext;
       audio = new Context({ latencyHint: 'interactive' });
@@ -97,7 +100,7 @@
     }
     if (audio.state === 'suspended' && !resting) audio.resume();
     if (state !== 'running') {
-      startRequested = true;
+      startRequested = byPad ? 'pad' : 'player';
       Wake();
       return true;
     }
@@ -216,11 +219,11 @@
   });
 
   // The game pads, read at every display refresh while one is there and handed to the program as they
-  // are (host/live/pad_buttons.cpp says which button is which key); any button starts the program.
+  // are (host/live/pad_input.cpp says what each button does); a new button starts the program.
   const pad = { buttons: 0, axes: [0, 0] };
-  let padRaw = 0;
-  let padSwallowed = 0;  // the buttons that started the program, until they are let go
+  const kIdlePadMillis = 50;
   let padsPolled = false;
+  let padSeen = false;
   function pollGamepads() {
     padsPolled = false;
     if (!navigator.getGamepads) return;
@@ -234,26 +237,25 @@
       if (Math.abs(p.axes[0]) > Math.abs(x)) x = p.axes[0];
       if (Math.abs(p.axes[1]) > Math.abs(y)) y = p.axes[1];
     }
-    const newlyPressed = (buttons & ~padRaw) !== 0;
-    padRaw = buttons;
-    if (newlyPressed && gesture()) padSwallowed = buttons;
-    padSwallowed &= buttons;
-    buttons = (buttons & ~padSwallowed) >>> 0;
+    buttons >>>= 0;
+    if ((buttons & ~pad.buttons) !== 0) gesture(true);
     if (buttons !== pad.buttons || x !== pad.axes[0] || y !== pad.axes[1]) {
       hideTouch();
       Wake();
     }
     pad.buttons = buttons;
     pad.axes = [x, y];
-    // A pad is read at every display refresh while one is there; nothing runs for a page without one.
-    if (connected) pollPadsAtRefresh();
+    padSeen ||= connected;
+    // A pad is read at every display refresh while a program runs and one is there, and 20 times a
+    // second while none runs, which still sees the shortest press; nothing runs for a page without one.
+    if (connected) schedulePadPoll();
   }
-  function pollPadsAtRefresh() {
+  function schedulePadPoll() {
     if (padsPolled) return;
     padsPolled = true;
-    requestAnimationFrame(pollGamepads);
+    if (state === 'running') requestAnimationFrame(pollGamepads); else setTimeout(pollGamepads, kIdlePadMillis);
   }
-  window.addEventListener('gamepadconnected', pollPadsAtRefresh);
+  window.addEventListener('gamepadconnected', schedulePadPoll);
 
   // Sharp scaling: whole multiples of the picture when they come near 4:3, else exactly 4:3 with the
   // nearest pixel; the overscan around it in the border colour, 8 of 640 x 480 pixels.
@@ -284,7 +286,7 @@
   // The lines outside the game's own screens: what the page is doing, and the help for the device.
   let loaded = false;
   function showLines() {
-    const act = touching() ? 'Tap the picture' : 'Press a key or click';
+    const act = touching() ? 'Tap the picture' : padSeen ? 'Press a key or a pad\'s button, or click' : 'Press a key or click';
     status.textContent = !loaded ? 'Loading ZEF Pilot\u2026'
                        : state === 'ended' ? `The game has ended. ${act} to play again.` : '';
     help.textContent = touching()
@@ -339,12 +341,13 @@
   const page = {
     pad,
     get state() { return state; },
-    get waiting() { return typingWanted; },
+    get waiting() { return waitingForKeys; },
+    get padKeyboard() { return padKeys.classList.contains('shown') ? padKeys.querySelector('.selected').textContent : null; },
     nextKey: () => keys.shift(),
     takeStart() {
       const asked = startRequested;
-      startRequested = false;
-      return asked;
+      startRequested = null;
+      return asked === 'pad' ? 2 : asked ? 1 : 0;
     },
     programBegan() {
       state = 'running';
@@ -358,6 +361,8 @@
     },
     programEnded() {
       state = 'ended';
+      waitingForKeys = false;
+      typingWanted = false;
       keys.length = 0;
       held.clear();
       typing.blur();
@@ -413,10 +418,30 @@
       });
     },
     waitingForKeys(waiting) {
-      if (waiting === typingWanted) return;
-      typingWanted = waiting;
+      waitingForKeys = waiting;
+    },
+    // The device's keyboard belongs to the line editor: at other waits it would only cover the buttons.
+    readingLine(reading) {
+      if (reading === typingWanted) return;
+      typingWanted = reading;
       if (!touching()) return;
-      if (waiting) typing.focus({ preventScroll: true }); else typing.blur();
+      if (reading) typing.focus({ preventScroll: true }); else typing.blur();
+    },
+    describePadKeyboard(keys) {
+      if (padKeys.childElementCount > 0) return;
+      for (const key of keys) {
+        const cell = document.createElement('span');
+        cell.textContent = key.label;
+        if (/^[a-z]$/.test(key.label)) cell.classList.add('letter');
+        cell.style.gridRow = String(key.row + 1);
+        cell.style.gridColumn = `${key.column + 1} / span ${key.span}`;
+        padKeys.appendChild(cell);
+      }
+    },
+    showPadKeyboard(selected, upper) {
+      padKeys.classList.toggle('shown', selected >= 0);
+      padKeys.classList.toggle('upper', upper);
+      [...padKeys.children].forEach((cell, i) => cell.classList.toggle('selected', i === selected));
     },
     sampleRate: () => (audio ? audio.sampleRate : 48000),
     playSamples(samples, startSeconds) {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/pc_keys.h"
+#include "host/live/pad_keyboard.h"
+
+namespace zef {
+
+// What the game pads do, for every host. Outside the line editor their buttons and stick are PC keys
+// held down, by the pad table (host/live/pad_buttons.h). While the program reads a line, a pad player
+// (the last to press something pressed it on a pad) types on the on-screen keyboard instead: the d-pad
+// or the stick moves its highlight, A types the key under it, B erases, X switches the case, Y types a
+// space and Start ends the line; the first press at a line brings the keyboard up (Start ends the line
+// all the same). A button held when the one use turns into the other does nothing until it is let go,
+// so the Start that ended a line does not press Enter once more.
+class PadInput {
+ public:
+  // `padPlayer`: the player has just pressed a pad's button (the one that started the program).
+  explicit PadInput(bool padPlayer = false) : m_padPlayer(padPlayer) {}
+
+  struct Changes {
+    std::vector<std::pair<std::string_view, bool>> keys;  // keys of the pad table going down (true) or up
+    std::vector<KeyStroke> typed;                          // pressed and let go on the on-screen keyboard
+  };
+
+  // The pads as they are now: `buttons` has bit n set for standard button n held; `x` and `y` are the
+  // left stick, from -1 to 1.
+  void Update(std::uint32_t buttons, double x, double y, Changes& out);
+  // The program began (true) or ended reading a line.
+  void ReadingLine(bool reading, Changes& out);
+  // A key of the keyboard went down: the player types there.
+  void KeyboardUsed() { m_padPlayer = false; }
+  // The pads lost the focus with the window or the tab: every key they hold comes up.
+  void ReleaseAll(Changes& out);
+
+  bool KeyboardShown() const { return m_reading && m_padPlayer; }
+  const PadKeyboard& Keyboard() const { return m_keyboard; }
+
+ private:
+  // The keys the pads hold now, less those held across a change of use.
+  std::set<std::string_view> Wanted();
+  void Hold(Changes& out);
+  // What the pads hold now does nothing until let go.
+  void Swallow();
+  void Type(std::uint32_t pressed, int dx, int dy, Changes& out);
+
+  std::uint32_t m_buttons = 0;
+  double m_x = 0.0, m_y = 0.0;
+  std::set<std::string_view> m_held;       // the pad table's keys down on the PC
+  std::set<std::string_view> m_swallowed;  // keys held across a change of use
+  bool m_reading = false;
+  bool m_padPlayer = false;
+  PadKeyboard m_keyboard;
+};
+
+}  // namespace zef
