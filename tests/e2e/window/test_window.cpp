@@ -478,6 +478,9 @@ TEST_P(LaserTonesTest, SoundAsSixEqualStepsWithNoGap) {
 INSTANTIATE_TEST_SUITE_P(WindowTest, LaserTonesTest, ::testing::Values("tones", "quiet-tones"),
                          [](const auto& info) { return std::string(info.param) == "tones" ? "AtOnce" : "AfterASilence"; });
 
+// The processor a waiting window uses is a figure of the program as it ships: the sanitizer build,
+// whose waiting the other window tests already check, does not measure it again.
+#if !defined(__SANITIZE_ADDRESS__)
 // What `process` uses in 5 s of waiting, once start-up is over: once it has gone a few tenths of a
 // second without a tick of processor.
 struct Waiting {
@@ -535,6 +538,7 @@ TEST_F(WindowTest, WaitingAtTheMenuWithAGameControllerUsesAlmostNoProcessor) {
   EXPECT_LT(waiting->wakeUpsPerSecond, kMostWakeUpsWaiting);
   EXPECT_TRUE(probe->Running());
 }
+#endif
 
 TEST_F(WindowTest, WithNoDisplayItSaysSoAndEndsWithStatusOne) {
   Process zefpilot({Binary()}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, m_dir);
