@@ -90,7 +90,7 @@ class Console {
   // --- For hosts and tests: not used by the game ---
 
   Micros Now() const { return m_clock.Now(); }
-  // Writes out the trace line of the latest operation, which otherwise waits for the next one.
+  // Writes out the trace lines held back, the latest operation's included: they otherwise go out in large pieces.
   void FlushTrace() {
     if (m_trace) m_trace->Flush();
   }

@@ -1,6 +1,8 @@
 #include "console/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace zef {
 
@@ -63,7 +65,16 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char b : bytes) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+  while (!bytes.empty()) {
+    // Printable ASCII is the same bytes in both, so it goes over a run at a time.
+    const auto plain = static_cast<std::size_t>(
+        std::find_if(bytes.begin(), bytes.end(), [](char b) { return b < 0x20 || b > 0x7E; }) - bytes.begin());
+    out.append(bytes.substr(0, plain));
+    bytes.remove_prefix(plain);
+    if (bytes.empty()) break;
+    AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(bytes.front())));
+    bytes.remove_prefix(1);
+  }
   return out;
 }
 

@@ -1,15 +1,28 @@
 #include "console/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
+
+#include "console/shortest_float.h"
 
 namespace zef {
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
-  for (char c : utf8) {
+  while (!utf8.empty()) {
+    // What needs no escape goes over a run at a time.
+    const auto plain = static_cast<std::size_t>(
+        std::find_if(utf8.begin(), utf8.end(),
+                     [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }) -
+        utf8.begin());
+    out.append(utf8.substr(0, plain));
+    utf8.remove_prefix(plain);
+    if (utf8.empty()) break;
+    const char c = utf8.front();
+    utf8.remove_prefix(1);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -17,13 +30,9 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
+        out += "\\u00";
+        out += "0123456789abcdef"[c >> 4];
+        out += "0123456789abcdef"[c & 0xF];
     }
   }
   out += '"';
@@ -31,51 +40,48 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
 
 namespace {
 
-// The shortest decimal digits that read back as `value` (positive and finite), with the power of ten of
-// the first digit: the correctly rounded digits of each length in turn, until one round-trips.
-struct Decimal {
-  std::string digits;
-  int exponent = 0;
+// The decimal digits of a whole number.
+struct Digits {
+  char text[20];
+  std::size_t size = 0;
+
+  explicit Digits(std::uint64_t value)
+      : size(static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text)) {}
 };
 
-Decimal ShortestDigits(float value) {
-  char text[32];
-  for (int precision = 0;; ++precision) {
-    std::snprintf(text, sizeof text, "%.*e", precision, static_cast<double>(value));
-    if (std::strtof(text, nullptr) == value || precision == 8) break;
-  }
-  Decimal decimal;
-  const char* c = text;
-  for (; *c != 'e'; ++c) {
-    if (*c != '.') decimal.digits += *c;
-  }
-  decimal.exponent = std::atoi(c + 1);
-  while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
-  return decimal;
-}
+// `value` (positive and finite) as C++'s shortest round-trip form writes it: fixed notation unless
+// scientific is shorter.
+void AppendShortest(std::string& out, float value) {
+  const Decimal decimal = ShortestDecimal(value);
+  const Digits digits(decimal.significand);
+  const auto count = static_cast<int>(digits.size);
+  const int power = decimal.exponent + count - 1;  // of the first digit: two digits in the exponent at most
+  const int scientificSize = count + (count > 1 ? 1 : 0) + 4;
 
-// `value` as C++'s shortest round-trip form writes it: fixed notation unless scientific is shorter.
-std::string Shortest(float value, const Decimal& d) {
-  const int count = static_cast<int>(d.digits.size());
-  std::string scientific = d.digits.substr(0, 1);
-  if (count > 1) scientific.append(".").append(d.digits, 1);
-  char power[16];
-  std::snprintf(power, sizeof power, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-  scientific += power;
-
-  std::string fixed;
-  if (d.exponent < 0) {
-    fixed = "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
-  } else if (d.exponent + 1 >= count) {
-    // A whole number is written with its exact digits, not the shortest ones padded with zeros.
-    char whole[48];
-    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
-    fixed = whole;
-  } else {
-    fixed = d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + "." +
-            d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
+  if (power < 0 && 1 - power + count <= scientificSize) {
+    out.append("0.").append(static_cast<std::size_t>(-power - 1), '0').append(digits.text, digits.size);
+    return;
   }
-  return scientific.size() < fixed.size() ? scientific : fixed;
+  if (power >= 0 && power + 1 < count) {  // never longer than the scientific form
+    const auto point = static_cast<std::size_t>(power + 1);
+    out.append(digits.text, point).append(".").append(digits.text + point, digits.size - point);
+    return;
+  }
+  // A whole number is written with its exact digits, not the shortest ones padded with zeros; from 10^15
+  // on they outnumber the longest scientific form.
+  if (power >= 0 && power < 15) {
+    const Digits exact(static_cast<std::uint64_t>(value));
+    if (static_cast<int>(exact.size) <= scientificSize) {
+      out.append(exact.text, exact.size);
+      return;
+    }
+  }
+  out += digits.text[0];
+  if (count > 1) out.append(".").append(digits.text + 1, digits.size - 1);
+  const int magnitude = power < 0 ? -power : power;
+  out += power < 0 ? "e-" : "e+";
+  out += static_cast<char>('0' + magnitude / 10);
+  out += static_cast<char>('0' + magnitude % 10);
 }
 
 }  // namespace
@@ -92,13 +98,13 @@ void AppendJsonNumber(std::string& out, float value) {
   }
   const float magnitude = std::fabs(value);
   // Most numbers are whole pixel positions and sizes: below 100000 their plain digits are never longer
-  // than the scientific form, so they need no search for the shortest digits.
+  // than the scientific form, so they need no shortest digits.
   if (magnitude < 1e5f && magnitude == std::trunc(magnitude)) {
-    char digits[8];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<int>(magnitude)).ptr);
+    const Digits digits(static_cast<std::uint64_t>(magnitude));
+    out.append(digits.text, digits.size);
     return;
   }
-  out += Shortest(magnitude, ShortestDigits(magnitude));
+  AppendShortest(out, magnitude);
 }
 
 }  // namespace zef

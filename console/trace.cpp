@@ -1,61 +1,78 @@
 #include "console/trace.h"
 
 #include <charconv>
+#include <cstddef>
 
 #include "console/cp437.h"
 #include "console/json.h"
 
 namespace zef {
 
+namespace {
+
+// The lines are written out once this much has gathered.
+constexpr std::size_t kWriteBytes = 64 * 1024;
+
+void AppendWhole(std::string& out, int v) {
+  char digits[12];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+}  // namespace
+
 void TraceWriter::Begin(Micros start, Op op) {
-  Flush();
+  EndLine();
+  if (m_text.size() >= kWriteBytes) Flush();
   // The time as seconds with six decimals, without printf: the trace has a line for every operation.
-  char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits, start / 1'000'000).ptr;
-  m_line = "{\"t\":";
-  m_line.append(digits, end);
-  m_line += '.';
-  const Micros micros = start % 1'000'000;
-  end = std::to_chars(digits, digits + sizeof digits, micros + 1'000'000).ptr;  // 1 and six digits
-  m_line.append(digits + 1, end);
-  m_line += ",\"op\":\"";
-  m_line += OpName(op);
-  m_line += "\",\"args\":[";
+  char head[32] = "{\"t\":";
+  char* end = std::to_chars(head + 5, head + sizeof head, start / 1'000'000).ptr;
+  end = std::to_chars(end, head + sizeof head, start % 1'000'000 + 1'000'000).ptr;
+  *(end - 7) = '.';  // over the 1 that gave the microseconds their six digits
+  m_text.append(head, end);
+  m_text += ",\"op\":\"";
+  m_text += OpName(op);
+  m_text += "\",\"args\":[";
+  m_lineOpen = true;
   m_argCount = 0;
 }
 
-void TraceWriter::Flush() {
-  if (m_line.empty()) return;
-  if (m_argCount >= 0) m_line += ']';
-  m_line += "}\n";
-  m_out << m_line;
-  m_line.clear();
+void TraceWriter::EndLine() {
+  if (!m_lineOpen) return;
+  if (m_argCount >= 0) m_text += ']';
+  m_text += "}\n";
+  m_lineOpen = false;
   m_argCount = -1;
 }
 
-void TraceWriter::Value(int v) { m_line += std::to_string(v); }
-void TraceWriter::Value(float v) { AppendJsonNumber(m_line, v); }
-void TraceWriter::Value(bool v) { m_line += v ? "true" : "false"; }
-void TraceWriter::Value(std::string_view cp437) { AppendJsonString(m_line, Cp437ToUtf8(cp437)); }
+void TraceWriter::Flush() {
+  EndLine();
+  m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+  m_text.clear();
+}
+
+void TraceWriter::Value(int v) { AppendWhole(m_text, v); }
+void TraceWriter::Value(float v) { AppendJsonNumber(m_text, v); }
+void TraceWriter::Value(bool v) { m_text += v ? "true" : "false"; }
+void TraceWriter::Value(std::string_view cp437) { AppendJsonString(m_text, Cp437ToUtf8(cp437)); }
 void TraceWriter::Value(const std::optional<int>& v) {
   if (v) {
     Value(*v);
   } else {
-    m_line += "null";
+    m_text += "null";
   }
 }
 void TraceWriter::Value(ScreenMode mode) {
-  m_line += '"';
-  m_line += ScreenModeName(mode);
-  m_line += '"';
+  m_text += '"';
+  m_text += ScreenModeName(mode);
+  m_text += '"';
 }
 void TraceWriter::Value(const KeyBytes& key) {
-  m_line += '[';
+  m_text += '[';
   for (std::size_t i = 0; i < key.bytes.size(); ++i) {
-    if (i > 0) m_line += ',';
-    m_line += std::to_string(static_cast<unsigned char>(key.bytes[i]));
+    if (i > 0) m_text += ',';
+    AppendWhole(m_text, static_cast<unsigned char>(key.bytes[i]));
   }
-  m_line += ']';
+  m_text += ']';
 }
 
 }  // namespace zef

@@ -29,17 +29,19 @@ class TraceWriter {
   }
   template <class Ret>
   void Return(const Ret& value) {
-    m_line += "],\"ret\":";
+    m_text += "],\"ret\":";
     m_argCount = -1;
     Value(value);
   }
+  // Ends the open line and writes out every line.
   void Flush();
 
  private:
   void Begin(Micros start, Op op);
+  void EndLine();
   template <class T>
   void Arg(const T& value) {
-    if (m_argCount++ > 0) m_line += ',';
+    if (m_argCount++ > 0) m_text += ',';
     Value(value);
   }
   void Value(int v);
@@ -52,8 +54,10 @@ class TraceWriter {
   void Value(const KeyBytes& key);
 
   std::ostream& m_out;
-  std::string m_line;
-  int m_argCount = -1;  // -1 when no line is open
+  // The lines not yet written out, the open one last: the stream gets them in large pieces, not a line a call.
+  std::string m_text;
+  bool m_lineOpen = false;
+  int m_argCount = -1;  // -1 once the arguments are closed
 };
 
 }  // namespace zef
