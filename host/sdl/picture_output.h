@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "host/render/screen_painter.h"
-#include "host/sdl/picture_layout.h"
+#include "host/render/picture_layout.h"
 
 namespace zef {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/render/frame.h"
-#include "host/sdl/picture_layout.h"
+#include "host/render/picture_layout.h"
 
 namespace zef {
 

@@ -2,7 +2,11 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "console/json.h"
+#include "host/render/picture_layout.h"
 
 namespace zef::page {
 
@@ -91,3 +95,18 @@ void PlaySamples(const float* samples, int count, Micros startMicros) {
 void Sleep(int millis) { JsSleep(millis); }
 
 }  // namespace zef::page
+
+// The page asks for its picture's place whenever its room or the screen mode changes, so that it lays
+// the picture out by the window's own rule: `width` x `height` device pixels of room for a mode of
+// `sourceWidth` x `sourceHeight`. Gives the frame (the picture and its overscan) and the picture as x,
+// y, width and height each, then the whole multiples of the sharp enlargement and whether a smooth one
+// follows.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* ZefLayOutPicture(int width, int height, int sourceWidth, int sourceHeight) {
+  static int place[11];
+  const zef::PictureLayout layout = zef::LayOutPicture(width, height, sourceWidth, sourceHeight, false);
+  const zef::Rect& f = layout.frame;
+  const zef::Rect& p = layout.picture;
+  const int values[11] = {f.x, f.y, f.w, f.h, p.x, p.y, p.w, p.h, layout.prescaleX, layout.prescaleY, layout.smooth};
+  std::copy(std::begin(values), std::end(values), std::begin(place));
+  return place;
+}

@@ -1,7 +1,7 @@
 // A random player in the page: whole games with random keys at a person's timings (the game's keys,
-// stray letters, Esc, held arrows), taps on the touch buttons, a game pad, a hidden tab, a lost focus,
-// a click or a key at the end, and a new start after every end. Fails on a frozen page, a console
-// error, or a task of the page's main thread longer than 50 ms.
+// stray letters, Esc, held arrows), taps on the touch buttons, a game pad, a hidden tab, a lost focus, a
+// resized window, a click or a key at the end, and a new start after every end. Fails on a frozen page,
+// a console error, or a task of the page's main thread longer than 50 ms.
 // Usage: node monkey.mjs PAGE_DIR ARTIFACT_DIR [--minutes M] [--seed S]
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -28,7 +28,7 @@ const kLetters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
 const kStray = ['Tab', 'Backspace', 'Home', 'End', 'Delete', 'F1', 'Shift', 'Control', 'Alt', 'ArrowUp', 'ArrowDown'];
 const kArrows = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'];
 const kTouchCodes = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Space', 'Space', 'Enter', 'Escape'];
-const figures = { games: 0, flights: 0, debriefings: 0, keys: 0, taps: 0, pads: 0, hidden: 0, blurs: 0, longestTask: 0, slowestAnswer: 0 };
+const figures = { games: 0, flights: 0, debriefings: 0, keys: 0, taps: 0, pads: 0, hidden: 0, blurs: 0, resizes: 0, longestTask: 0, slowestAnswer: 0 };
 
 // The page, with its long tasks observed from before the program loads, and a game pad the monkey holds.
 async function Open(browser, server, touch) {
@@ -50,7 +50,7 @@ async function Look(page) {
   return Within(page.evaluate(() => ({
     state: ZefPage.state,
     waiting: ZefPage.waiting,
-    width: document.getElementById('screen').width,
+    width: ZefPage.picture?.width,
     touch: document.getElementById('touch').classList.contains('shown'),
     longTasks: window.zefLongTasks.splice(0),
   })), 'a look at the page');
@@ -86,10 +86,15 @@ async function Act(browser, page, person, look, touch) {
     ++figures.blurs;
     return;
   }
+  if (r < 0.08) {
+    await page.setViewport({ width: random.between(320, 1600), height: random.between(240, 1000), hasTouch: touch });
+    ++figures.resizes;
+    return;
+  }
   const menu = look.waiting && look.width === 720;
   if (touch) {
-    if (look.waiting && r < 0.5) {
-      await page.keyboard.sendCharacter(menu ? random.pick(['1', '1', '2', '0', '5']) : random.pick([...kLetters]));
+    if (look.waiting && r < 0.6) {
+      await page.keyboard.sendCharacter(menu ? random.pick(['1', '1', '1', '2', '0', '5']) : random.pick([...kLetters]));
       await Sleep(person.gapMillis());
       ++figures.keys;
     } else {
@@ -107,10 +112,17 @@ async function Act(browser, page, person, look, touch) {
     ++figures.pads;
     return;
   }
-  // At the line editor: a menu choice (a flight most often) or a name; else the flight's keys.
+  // At the line editor, most often a whole line: a menu choice (a flight most often) or a name; else
+  // the flight's keys.
+  if (look.waiting && r < 0.7) {
+    const line = menu ? random.pick(['1', '1', '1', '1', '2', '0', '7', '12']) : random.pick(['Ace', 'Red Five', 'Q', 'Maverick']);
+    await person.typeLine(line);
+    figures.keys += line.length + 1;
+    return;
+  }
   let key;
-  if (menu) key = random.pick(['1', '1', '1', '2', '0', 'Enter', 'Enter', 'x', '7']);
-  else if (look.waiting) key = random.pick([...kLetters.slice(0, 8), 'Enter', 'Enter', 'Backspace', ' ']);
+  if (menu) key = random.pick(['1', '2', '0', 'Enter', 'x']);
+  else if (look.waiting) key = random.pick([...kLetters.slice(0, 8), 'Enter', 'Backspace', ' ']);
   else if (r < 0.55) key = random.pick(kArrows);
   else if (r < 0.8) key = ' ';
   else if (r < 0.9) key = random.pick(['Enter', 'Escape']);
@@ -160,7 +172,7 @@ try {
   for (const p of await browser.pages()) await p.screenshot({ path: join(artifacts, 'failure-' + Date.now() + '.png') }).catch(() => {});
 } finally {
   note(`monkey: ${figures.games} games (${figures.flights} flights, ${figures.debriefings} debriefings), ${figures.keys} keys, ${figures.taps} taps, ${figures.pads} pad presses, ` +
-       `${figures.hidden} hidden tabs, ${figures.blurs} lost focus; main-thread tasks over 50 ms: ` +
+       `${figures.hidden} hidden tabs, ${figures.blurs} lost focus, ${figures.resizes} resizes; main-thread tasks over 50 ms: ` +
        `${figures.longestTask > 0 ? "the longest " + figures.longestTask.toFixed(0) + " ms" : "none"}, slowest answer to a script ${figures.slowestAnswer.toFixed(0)} ms`);
   writeFileSync(join(artifacts, 'log.txt'), log.join('\n') + '\n');
   await Promise.race([browser.close(), Sleep(5000)]);

@@ -10,14 +10,15 @@ export async function Wait(page, condition, what, timeoutMillis) {
   }
 }
 
-// The canvas as RGBA bytes.
+// The picture the program has handed the canvas, at the screen mode's own size, as RGBA bytes.
 export async function Picture(page) {
   const { width, height, data } = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const image = ZefPage.picture;
+    if (!image) return { width: 0, height: 0, data: '' };
+    const pixels = image.data;
     let binary = '';
     for (let i = 0; i < pixels.length; i += 8192) binary += String.fromCharCode(...pixels.subarray(i, i + 8192));
-    return { width: canvas.width, height: canvas.height, data: btoa(binary) };
+    return { width: image.width, height: image.height, data: btoa(binary) };
   });
   const bytes = Buffer.from(data, 'base64');
   return {
@@ -159,13 +160,12 @@ export async function SteeringLatencies(page, act) {
       }
       return n === 0 ? null : sum / n;
     };
-    const canvas = document.getElementById('screen');
     let press = null;
     const pressed = (e) => {
       if (e.type === 'keydown' && e.repeat) return;
       if (press) times.push(500);
       // The picture as the canvas has it, kept up to date with what the program hands over.
-      const picture = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      const picture = new ImageData(new Uint8ClampedArray(ZefPage.picture.data), ZefPage.picture.width);
       press = { at: performance.now(), picture, from: fighterIn(picture.data, picture.width, 0) };
     };
     window.addEventListener('pointerdown', pressed, true);

@@ -39,7 +39,7 @@ function Expect(condition, what) {
   note('ok: ' + what);
 }
 
-const screenWidth = (page) => page.evaluate(() => document.getElementById('screen').width);
+const screenWidth = (page) => page.evaluate(() => ZefPage.picture?.width);
 
 // The program has ended and the last screen stands: the page answers at once and rests.
 async function EndsAndRests(browser, page, what) {
@@ -64,6 +64,19 @@ async function StartsAnew(page, start, how) {
   Expect(await Eventually(() => AtMenu(page)), how + ' starts a new program at the menu');
 }
 
+// Where the picture stands: its size on the page in CSS pixels, the canvas's pixels and the mode's.
+async function Placed(page, what) {
+  const placed = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    return { w: box.width, h: box.height, canvasW: canvas.width, canvasH: canvas.height,
+             modeW: ZefPage.picture.width, modeH: ZefPage.picture.height };
+  });
+  Expect(placed.canvasW % placed.modeW === 0 && placed.canvasH % placed.modeH === 0,
+         `${what}: the canvas is the ${placed.modeW} x ${placed.modeH} mode enlarged by whole multiples (${placed.canvasW} x ${placed.canvasH})`);
+  return placed;
+}
+
 async function WaitingForKeys(page, what, millis = 15000) {
   await Wait(page, () => ZefPage.waiting, what, millis);
 }
@@ -80,16 +93,26 @@ async function fighterAt(page) {
   return last;
 }
 
+// Where the asteroid's and the fighter's columns are, null for one not on the screen.
+async function Columns(page) {
+  const p = await Picture(page);
+  return {
+    rock: Centroid(p, (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2], 0, 150),
+    ship: Centroid(p, (r, g, b) => r === g && g === b && r > 60, 140, 200),
+  };
+}
+
 // Steers (with `steer`, async, given a key's name) out from under the asteroid, so that a check of the
-// controls is not cut short by a crash.
+// controls is not cut short by a crash; gives the arrow that leads away from it.
 async function Dodge(page, steer) {
-  for (let i = 0; i < 12; ++i) {
-    const p = await Picture(page);
-    const rockColumn = Centroid(p, (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2], 0, 150);
-    const ship = Centroid(p, (r, g, b) => r === g && g === b && r > 60, 140, 200);
-    if (rockColumn === null || ship === null || Math.abs(rockColumn - ship) > 60) return;
-    await steer(rockColumn < ship || ship < 60 ? 'ArrowRight' : 'ArrowLeft');
+  for (let i = 0; i < 16; ++i) {
+    const { rock, ship } = await Columns(page);
+    if (ship === null) throw new Error('the fighter is gone before a check of the controls');
+    const away = rock === null || (rock < ship && ship < 260) || ship < 60 ? 'ArrowRight' : 'ArrowLeft';
+    if (rock === null || Math.abs(rock - ship) > 90) return away;
+    await steer(away);
   }
+  throw new Error('the fighter found no room beside the asteroid');
 }
 
 // Sits under the asteroids until one strikes, Space at "Y O U   D I E !", until the debriefing shows.
@@ -110,7 +133,7 @@ async function FlyIntoACrash(page, steer) {
     if (rock !== null && ship !== null && Math.abs(rock - ship) > 4) await steer(rock < ship ? 'ArrowLeft' : 'ArrowRight');
     else await Sleep(60);
   }
-  await Wait(page, () => document.getElementById('screen').height === 480, 'the debriefing', 10000);
+  await Wait(page, () => ZefPage.picture?.height === 480, 'the debriefing', 10000);
 }
 
 // The closing line of the credits, "PLAY IT AGAIN!" in blue in the middle of the 320 x 200 screen.
@@ -132,6 +155,9 @@ async function KeyboardRun(browser, server) {
   await person.click('#monitor');
   await WaitingForKeys(page, 'the menu', 5000);
   Expect(await Eventually(() => AtMenu(page)), 'the menu after the start gesture');
+  const menuPlace = await Placed(page, 'the menu');
+  const samePlace = (placed) => Math.abs(placed.w - menuPlace.w) <= 1 && Math.abs(placed.h - menuPlace.h) <= 1 &&
+                                Math.abs(placed.w / placed.h - 4 / 3) < 0.01;
 
   // 0 Enter: the farewell ends the program while Enter is still down.
   await person.press('0');
@@ -156,7 +182,7 @@ async function KeyboardRun(browser, server) {
 
   // A flight with the keyboard: the arrows, the laser's sound, a crash, the debriefing, the credits.
   await person.typeLine('1');
-  await Wait(page, () => document.getElementById('screen').width === 320, 'the title in 320 x 200', 5000);
+  await Wait(page, () => ZefPage.picture?.width === 320, 'the title in 320 x 200', 5000);
   await Screenshot(page, 'keyboard-title');
   await WaitingForKeys(page, 'the sign-in');
   await person.typeLine('Maverick');
@@ -183,18 +209,22 @@ async function KeyboardRun(browser, server) {
   await page.evaluate(() => { window.zefCapturedSound = null; });
   for (const line of CheckLaser(sound)) note('ok: ' + line);
 
+  const flightPlace = await Placed(page, 'the flight');
   await FlyIntoACrash(page, (key) => person.press(key));
   Expect(true, 'the crash and the debriefing in 640 x 480');
+  const debriefingPlace = await Placed(page, 'the debriefing');
+  Expect(samePlace(flightPlace) && samePlace(debriefingPlace),
+         `every mode at the same 4:3 size: ${[menuPlace, flightPlace, debriefingPlace].map((p) => `${p.w.toFixed(0)} x ${p.h.toFixed(0)}`).join(', ')}`);
   await Screenshot(page, 'keyboard-debriefing');
   await WaitingForKeys(page, 'the debriefing waiting', 30000);
   await person.press('Enter');
-  await Wait(page, () => document.getElementById('screen').width === 320, 'the credits', 5000);
+  await Wait(page, () => ZefPage.picture?.width === 320, 'the credits', 5000);
   await Screenshot(page, 'keyboard-credits');
   // Esc during the credits cuts the first screen short; the credits go on.
   await Sleep(1000);
   await person.press('Escape');
   Expect(await page.evaluate(() => ZefPage.state) === 'running', 'Esc during the credits does not end them');
-  await Wait(page, () => document.getElementById('screen').width === 320 && ZefPage.state === 'running', 'the credits', 1000);
+  await Wait(page, () => ZefPage.picture?.width === 320 && ZefPage.state === 'running', 'the credits', 1000);
   Expect(await Eventually(() => AtClosingLine(page), 20000), 'the closing line of the credits');
   // A key held across the end of the credits: it is let go when the program has ended.
   await person.holdAcross('ArrowUp', () => page.evaluate(() => ZefPage.state === 'ended'), 30000);
@@ -317,7 +347,7 @@ async function GamepadRun(browser, server) {
   Expect(await Eventually(async () => (await padKeyboard()) === '1'), 'gamepad: the menu brings up the pad keyboard for a pad player');
   await button(kA);
   await button(kStart);
-  await Wait(page, () => document.getElementById('screen').width === 320, 'gamepad: the title after 1 typed on the pad', 5000);
+  await Wait(page, () => ZefPage.picture?.width === 320, 'gamepad: the title after 1 typed on the pad', 5000);
   Expect(true, 'gamepad: 1 and Start on the pad keyboard choose a flight');
   for (const line of ['sign-in', 'callsign']) {
     await WaitingForKeys(page, 'the ' + line);
@@ -381,7 +411,7 @@ async function TouchRun(browser, server, name, setUp) {
 
   await page.keyboard.sendCharacter('1');
   await person.tap('[data-code="Enter"]');
-  await Wait(page, () => document.getElementById('screen').width === 320, 'the title', 5000);
+  await Wait(page, () => ZefPage.picture?.width === 320, 'the title', 5000);
   for (const text of ['Ace', 'Two']) {
     await WaitingForKeys(page, 'the sign-in');
     await page.keyboard.sendCharacter(text);
@@ -397,20 +427,21 @@ async function TouchRun(browser, server, name, setUp) {
   Expect(latencies.length === 8 && Math.max(...latencies) <= 50,
          `${name}: every tap steers at once (median ${Median(latencies)?.toFixed(0)} ms, the slowest ${Math.max(...latencies).toFixed(0)} ms)`);
   const dodge = () => Dodge(page, (key) => person.tap(`[data-code="${key}"]`));
-  await dodge();
+  const away = await dodge();
   const x0 = await fighterAt(page);
-  await person.tap('[data-code="ArrowLeft"]', 700);
+  await person.tap(`[data-code="${away}"]`, 700);
   await Sleep(300);
   const x1 = await fighterAt(page);
-  Expect(x1 < x0 - 5, `${name}: the overlay's arrow moves the fighter (${x0} -> ${x1})`);
+  Expect(x0 !== null && x1 !== null && Math.abs(x1 - x0) > 5, `${name}: the overlay's arrow moves the fighter (${x0} -> ${x1})`);
   // A finger slid off a held arrow lets it go; slid on onto the other arrow, it presses that one.
   const centre = async (selector) => {
     const box = await (await page.$(selector)).boundingBox();
     return [box.x + box.width / 2, box.y + box.height / 2, box.height];
   };
-  await dodge();
-  const [lx, ly, size] = await centre('[data-code="ArrowLeft"]');
-  const [rx, ry] = await centre('[data-code="ArrowRight"]');
+  // Off the arrow away from the asteroid, onto the one towards it.
+  const first = await dodge();
+  const [lx, ly, size] = await centre(`[data-code="${first}"]`);
+  const [rx, ry] = await centre(`[data-code="${first === 'ArrowLeft' ? 'ArrowRight' : 'ArrowLeft'}"]`);
   await page.touchscreen.touchStart(lx, ly);
   await Sleep(300);
   await page.touchscreen.touchMove(lx, ly - 1.5 * size);
@@ -423,9 +454,9 @@ async function TouchRun(browser, server, name, setUp) {
   const onto = await fighterAt(page);
   await Within(page.touchscreen.touchEnd(), 'a finger lifted');
   await Sleep(300);
-  note(`${name}: a finger slid off the left arrow and onto the right: ${off0} -> ${off1} -> ${onto}`);
-  Expect(off0 === off1, `${name}: an arrow a finger slid off is let go`);
-  Expect(onto > off1 + 5, `${name}: an arrow a finger slid onto is pressed`);
+  note(`${name}: a finger slid off one arrow and onto the other: ${off0} -> ${off1} -> ${onto}`);
+  Expect(off0 !== null && off0 === off1, `${name}: an arrow a finger slid off is let go`);
+  Expect(onto !== null && Math.abs(onto - off1) > 5, `${name}: an arrow a finger slid onto is pressed`);
   const helpLine = await page.evaluate(() => document.getElementById('help').textContent);
   Expect(/Fire shoots/.test(helpLine), `${name}: the help line speaks of the touch controls`);
 

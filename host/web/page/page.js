@@ -14,6 +14,7 @@
   const muteButton = document.getElementById('mute');
   const volumeInput = document.getElementById('volume');
   const fullscreenButton = document.getElementById('fullscreen');
+  const bar = document.getElementById('bar');
   const status = document.getElementById('status');
   const help = document.getElementById('help');
   const padKeys = document.getElementById('padkeys');
@@ -42,7 +43,7 @@
   let gain = null;
   let audioOffset = 0;
   let nextSampleTime = 0;
-  let picture = { width: 640, height: 400 };
+  let picture = { width: 640, height: 400 };  // the screen mode's size
   let typingWanted = false;    // the line editor waits: the device's keyboard is wanted
   let waitingForKeys = false;  // the program waits for keys with no time limit
 
@@ -257,28 +258,40 @@
   }
   window.addEventListener('gamepadconnected', schedulePadPoll);
 
-  // Sharp scaling: whole multiples of the picture when they come near 4:3, else exactly 4:3 with the
-  // nearest pixel; the overscan around it in the border colour, 8 of 640 x 480 pixels.
+  // The picture's place, by the window's rule (host/render/picture_layout.cpp), which the program gives:
+  // the frame of picture and overscan in the room there is, the picture enlarged by whole multiples with
+  // the nearest pixel on the canvas, then smoothly the rest of the way by the browser, so that every
+  // screen mode stands at the same 4:3 size. Until the program has loaded, the start line takes the
+  // largest 4:3 room.
+  let prescale = { x: 1, y: 1 };
   function layOut() {
     const dpr = window.devicePixelRatio || 1;
     const side = touching() && window.innerWidth > window.innerHeight * 1.3;
     touch.classList.toggle('side', side);
-    const reserved = (document.fullscreenElement ? 0 : 70) + (touching() && !side ? 230 : 0);
-    const availW = Math.max(100, window.innerWidth - (side ? 2 * 230 : 0)) * dpr;
-    const availH = Math.max(100, window.innerHeight - reserved) * dpr;
-    const frameW = Math.min(availW, availH * 4 / 3);
-    const pictureW = frameW * 640 / 656;
-    let w = pictureW, h = pictureW * 3 / 4;
-    const sx = Math.floor(pictureW / picture.width);
-    const sy = Math.round(sx * picture.width * 0.75 / picture.height);
-    if (sx >= 1 && sy >= 1 && Math.abs(sx * picture.width / (sy * picture.height) - 4 / 3) < 0.1 &&
-        sy * picture.height * 496 / 480 <= availH) {
-      w = sx * picture.width;
-      h = sy * picture.height;
+    const lines = document.fullscreenElement ? 0 : bar.offsetHeight + status.offsetHeight + help.offsetHeight + 16;
+    const reserved = lines + (touching() && !side ? touch.offsetHeight : 0);
+    const roomW = Math.floor(Math.max(100, window.innerWidth - (side ? 2 * 230 : 0)) * dpr);
+    const roomH = Math.floor(Math.max(100, window.innerHeight - reserved) * dpr);
+    if (!image || !window.Module || !Module._ZefLayOutPicture) {
+      const w = Math.min(roomW, roomH * 4 / 3);
+      canvas.style.width = (w / dpr) + 'px';
+      canvas.style.height = (w * 3 / 4 / dpr) + 'px';
+      return;
     }
+    const at = Module._ZefLayOutPicture(roomW, roomH, picture.width, picture.height) >> 2;
+    const [, , frameW, frameH, , , w, h, px, py, smooth] = HEAP32.subarray(at, at + 11);
+    if (px !== prescale.x || py !== prescale.y || canvas.width !== picture.width * px || canvas.height !== picture.height * py) {
+      prescale = { x: px, y: py };
+      canvas.width = picture.width * px;
+      canvas.height = picture.height * py;
+      context.imageSmoothingEnabled = false;
+      dirty = { first: 0, end: picture.height };
+      drawSoon();
+    }
+    canvas.style.imageRendering = smooth ? 'auto' : 'pixelated';
     canvas.style.width = (w / dpr) + 'px';
     canvas.style.height = (h / dpr) + 'px';
-    monitor.style.padding = (h * 8 / 480 / dpr) + 'px ' + (w * 8 / 640 / dpr) + 'px';
+    monitor.style.padding = `${(frameH - h) / 2 / dpr}px ${(frameW - w) / 2 / dpr}px`;
   }
   window.addEventListener('resize', layOut);
   document.addEventListener('fullscreenchange', layOut);
@@ -316,7 +329,10 @@
     if (turnDone) turnDone();
   };
   const kShortSleepMillis = 50;
+  // The program's picture at the mode's own size, from which the canvas is enlarged.
   let image = null;
+  const source = document.createElement('canvas');
+  const sourceContext = source.getContext('2d', { alpha: false, willReadFrequently: true });
   let dirty = null;   // the rows that changed
   let border = null;  // the overscan's new colour
   let drawing = false;  // waiting for the next display frame
@@ -324,7 +340,12 @@
   function draw() {
     drawing = false;
     drawnAt = performance.now();
-    if (dirty) context.putImageData(image, 0, 0, 0, dirty.first, image.width, dirty.end - dirty.first);
+    if (dirty) {
+      const rows = dirty.end - dirty.first;
+      sourceContext.putImageData(image, 0, 0, 0, dirty.first, image.width, rows);
+      context.drawImage(source, 0, dirty.first, image.width, rows,
+                        0, dirty.first * prescale.y, image.width * prescale.x, rows * prescale.y);
+    }
     if (border !== null) monitor.style.background = '#' + border.toString(16).padStart(6, '0');
     dirty = null;
     border = null;
@@ -342,6 +363,7 @@
     pad,
     get state() { return state; },
     get waiting() { return waitingForKeys; },
+    get picture() { return image; },
     get padKeyboard() { return padKeys.classList.contains('shown') ? padKeys.querySelector('.selected').textContent : null; },
     nextKey: () => keys.shift(),
     takeStart() {
@@ -370,11 +392,13 @@
     },
     present(rows, width, height, firstRow, endRow) {
       if (!image || image.width !== width || image.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
         picture = { width, height };
-        image = context.createImageData(width, height);
+        source.width = width;
+        source.height = height;
+        image = sourceContext.createImageData(width, height);
+        image.data.set(rows, firstRow * width * 4);
         layOut();
+        return;
       }
       image.data.set(rows, firstRow * width * 4);
       dirty = dirty ? { first: Math.min(dirty.first, firstRow), end: Math.max(dirty.end, endRow) }

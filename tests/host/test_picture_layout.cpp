@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "host/sdl/picture_layout.h"
+#include "host/render/picture_layout.h"
 
 namespace zef {
 
