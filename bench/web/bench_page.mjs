@@ -2,7 +2,8 @@
 //   - the whole transfer, gzipped, at most 300 KB;
 //   - from navigation to the start line under 500 ms;
 //   - the page's process while the menu waits under 2 % of one CPU;
-//   - during a flight the main thread busy under 25 % of each display frame.
+//   - during a flight the main thread busy under 25 % of each display frame;
+//   - from a key to its laser's first sample out of the device at most 50 ms (the median).
 // Usage: node bench_page.mjs PAGE_DIR. Exits 1 when a budget is broken.
 import { LaunchChromium } from '../../tests/web/browser.mjs';
 import { Serve } from '../../tests/web/serve.mjs';
@@ -80,6 +81,31 @@ try {
     await page.keyboard.up(i % 2 ? 'ArrowLeft' : 'ArrowRight');
   }
   const busy = await metric('TaskDuration') - busy0;
+
+  // Sound: from the key to the moment its laser's first sample is due out of the device (the time it is
+  // scheduled on the audio clock, plus the device's output latency), for each shot.
+  await page.evaluate(() => {
+    window.zefCapturedSound = [];
+    window.zefKeyTimes = [];
+    window.addEventListener('keydown', (e) => { if (e.code === 'Space' && !e.repeat) window.zefKeyTimes.push(performance.now()); }, true);
+  });
+  for (let i = 0; i < 12; ++i) {
+    await page.keyboard.down('Space');
+    await Sleep(90);
+    await page.keyboard.up('Space');
+    await Sleep(600);
+  }
+  const { keysAt, chunks } = await page.evaluate(() => ({ keysAt: window.zefKeyTimes, chunks: window.zefCapturedSound }));
+  const soundLatencies = [];
+  for (const keyAt of keysAt) {
+    const chunk = chunks.find((c) => c.sentAt > keyAt && c.samples.some((v) => Math.abs(v) > 0.01));
+    const latency = chunk && chunk.sentAt - keyAt + (chunk.ahead + chunk.outputLatency) * 1000;
+    // A shot that made no laser (the fighter crashed, the bolts still flew) finds a later sound.
+    if (chunk && latency < 300) soundLatencies.push(latency);
+  }
+  soundLatencies.sort((a, b) => a - b);
+  Budget(`key to the laser's first sample out of the device (median of ${soundLatencies.length})`,
+         soundLatencies.length ? soundLatencies[Math.floor(soundLatencies.length / 2)] : Infinity, 'ms', 50);
   const frames = await page.evaluate(() => window.zefBenchFrames) - frames0;
   const seconds = (Date.now() - t0) / 1000;
   Budget(`main thread busy per frame in flight (${(frames / seconds).toFixed(0)} frames a second)`,

@@ -40,6 +40,7 @@ EM_JS(void, JsReadingLine, (int reading), { ZefPage.readingLine(reading !== 0); 
 EM_JS(void, JsDescribePadKeyboard, (const char* json), { ZefPage.describePadKeyboard(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, JsShowPadKeyboard, (int selected, int upper), { ZefPage.showPadKeyboard(selected, upper !== 0); });
 EM_JS(int, JsSampleRate, (), { return ZefPage.sampleRate(); });
+EM_JS(void, JsCutSound, (double seconds), { ZefPage.cutSound(seconds); });
 EM_JS(void, JsPlaySamples, (const float* samples, int count, double startSeconds), {
   ZefPage.playSamples(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), startSeconds);
 });
@@ -91,6 +92,8 @@ int SampleRate() { return JsSampleRate(); }
 void PlaySamples(const float* samples, int count, Micros startMicros) {
   JsPlaySamples(samples, count, static_cast<double>(startMicros) / 1e6);
 }
+
+void CutSound(Micros micros) { JsCutSound(static_cast<double>(micros) / 1e6); }
 
 void Sleep(int millis) { JsSleep(millis); }
 

@@ -61,6 +61,8 @@ void ShowPadKeyboard(int selected, bool upper);
 int SampleRate();
 // Samples of the speaker that begin at machine time `startMicros`.
 void PlaySamples(const float* samples, int count, Micros startMicros);
+// The speaker falls silent at machine time `micros`: what was sent to play after it is stopped there.
+void CutSound(Micros micros);
 
 // Gives the browser the main thread for `millis` milliseconds (0: one turn of its event loop), or less
 // when a key, a gesture or a change of the tab's visibility comes meanwhile. What came before the call

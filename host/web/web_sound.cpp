@@ -12,10 +12,27 @@ constexpr float kAmplitude = 0.25f;
 
 WebSound::WebSound(int sampleRate) : m_sound(sampleRate, kAmplitude) {}
 
+void WebSound::Add(const ToneSegment& tone) {
+  m_timeline.Add(tone);
+  // The silence before the tone first, which sends nothing, so that its samples start at their time.
+  RenderTo(tone.start);
+  RenderTo(tone.end);
+}
+
+void WebSound::Silence(Micros time) {
+  m_timeline.Silence(time);
+  if (static_cast<double>(time) >= m_at) return;
+  // The speaker fell silent within what the page was sent: it stops it there, the cone at rest.
+  page::CutSound(time);
+  m_at = static_cast<double>(time);
+  m_sound = SpeakerSound(static_cast<int>(std::lround(1e6 / m_sound.MicrosPerSample())), kAmplitude);
+}
+
 void WebSound::RenderTo(Micros final) {
+  if (static_cast<double>(final) <= m_at) return;
   const double step = m_sound.MicrosPerSample();
   const auto count = static_cast<std::size_t>(std::floor((static_cast<double>(final) - m_at) / step));
-  if (static_cast<double>(final) <= m_at || count == 0) return;
+  if (count == 0) return;
   const double end = m_at + static_cast<double>(count) * step;
   m_timeline.Take(static_cast<Micros>(m_at), static_cast<Micros>(std::ceil(end)) + 1, m_tones);
   // A silent speaker sends nothing: the page plays silence where no samples come.

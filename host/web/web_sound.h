@@ -9,15 +9,17 @@
 namespace zef {
 
 // The speaker through Web Audio: the window's band-limited square wave, rendered from the tone
-// timeline up to the machine time that is final (the program cannot queue a tone before it) and sent
-// to the page, which plays machine time t at a fixed lag behind the audio clock started with it.
+// timeline and sent to the page, which plays machine time t at a fixed lag behind the audio clock
+// started with it. A tone is rendered and sent as soon as the program queues it: everything up to the
+// end of the last tone queued is final (the program can only queue after it), so its sound need not
+// wait for machine time to reach it. Only a silence can cut what was sent, and the page stops it there.
 class WebSound {
  public:
   explicit WebSound(int sampleRate);
 
-  void Add(const ToneSegment& tone) { m_timeline.Add(tone); }
-  void Silence(Micros time) { m_timeline.Silence(time); }
-  // Renders and sends the samples up to machine time `final`.
+  void Add(const ToneSegment& tone);
+  void Silence(Micros time);
+  // Renders and sends the samples up to machine time `final`, before which the program can queue no tone.
   void RenderTo(Micros final);
   // Whether the speaker still sounds, or will, after what has been sent.
   bool Sounding() const { return !m_sound.AtRest() || m_timeline.SoundsAfter(static_cast<Micros>(m_at)); }

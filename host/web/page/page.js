@@ -24,7 +24,11 @@
   const gameCodes = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab', 'Enter',
     'NumpadEnter', 'Escape', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Home', 'End', 'PageUp',
     'PageDown', 'Insert', 'Delete']);
-  const kAudioLag = 0.03;  // seconds between the machine's time and the audio clock, beside the device's own
+  // Seconds between the machine's time and the audio clock, beside the device's own: a tone's samples
+  // are sent as the program queues it, a little ahead of the machine's time or, when the machine runs
+  // behind the wall clock, a little after it.
+  const kAudioLag = 0.012;
+  const playing = new Set();  // the sources scheduled or sounding
 
   const kRestAfterMillis = 2000;
   let resting = false;
@@ -478,10 +482,16 @@
       if (resting) {
         resting = false;
         audio.resume();
-        audioOffset = audio.currentTime + kAudioLag - startSeconds;
       }
       let t = audioOffset + startSeconds;
-      if (Math.abs(t - nextSampleTime) < 1.5 / rate) t = nextSampleTime;
+      if (Math.abs(t - nextSampleTime) < 1.5 / rate) {
+        t = nextSampleTime;
+      } else {
+        // A sound after a silence: tied to the audio clock anew, which keeps time apart from the
+        // machine's (and stands still until the device has started).
+        audioOffset = audio.currentTime + kAudioLag - startSeconds;
+        t = audio.currentTime + kAudioLag;
+      }
       if (t < audio.currentTime + 0.002) {
         // The machine fell behind the audio clock (a stall): the lag is restored from here on.
         audioOffset += audio.currentTime + kAudioLag - t;
@@ -493,8 +503,21 @@
       source.buffer = buffer;
       source.connect(gain);
       source.start(t);
-      nextSampleTime = t + samples.length / rate;
-      if (window.zefCapturedSound) window.zefCapturedSound.push({ at: startSeconds, rate, samples: Array.from(samples) });
+      const played = { source, start: t, end: t + samples.length / rate };
+      playing.add(played);
+      source.onended = () => playing.delete(played);
+      nextSampleTime = played.end;
+      if (window.zefCapturedSound) {
+        // What a test hears: the samples at their machine time, and when they are due out of the device.
+        window.zefCapturedSound.push({ at: startSeconds, rate, samples: Array.from(samples), sentAt: performance.now(),
+                                       ahead: t - audio.currentTime, outputLatency: audio.outputLatency || 0 });
+      }
+    },
+    cutSound(seconds) {
+      if (!audio) return;
+      const t = Math.max(audio.currentTime, audioOffset + seconds);
+      for (const played of playing) if (played.end > t) played.source.stop(Math.max(t, played.start));
+      nextSampleTime = Math.min(nextSampleTime, t);
     },
   };
   window.ZefPage = page;
