@@ -17,18 +17,18 @@ void WindowHost::ShowScreen(const Screen& screen, Micros time) {
 
 void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event) {
   event.kind = from.kind;
-  event.time = std::clamp(m_pacer.MachineAt(from.wall), m_floor, deadline);
+  event.at = std::clamp(m_pacer.MachineAt(from.wall), m_floor, deadline);
   event.key = from.key;
   event.bytes = from.bytes;
   event.speed = from.speed;
-  m_floor = event.time;
+  m_floor = event.at;
   if (m_recorder == nullptr) return;
   switch (from.kind) {
     case InputEvent::Kind::KeyPress:
     case InputEvent::Kind::KeyRelease:
-      m_recorder->Key(event.time, from.kind == InputEvent::Kind::KeyPress, from.name, from.note);
+      m_recorder->Key(event.at, from.kind == InputEvent::Kind::KeyPress, from.name, from.note);
       break;
-    case InputEvent::Kind::Speed: m_recorder->Speed(event.time, from.speed); break;
+    case InputEvent::Kind::Speed: m_recorder->Speed(event.at, from.speed); break;
     case InputEvent::Kind::Quit: break;
   }
 }
