@@ -103,10 +103,10 @@ bool Console::Wait(Micros deadline, bool untilPress) {
 }
 
 void Console::Apply(const InputEvent& event) {
-  while (m_keyboard.NextRepeat() <= event.time) m_keyboard.Repeat();
-  m_clock.RunTo(event.time);
+  while (m_keyboard.NextRepeat() <= event.at) m_keyboard.Repeat();
+  m_clock.RunTo(event.at);
   switch (event.kind) {
-    case InputEvent::Kind::KeyPress: m_keyboard.Press(event.time, event.key, event.bytes); break;
+    case InputEvent::Kind::KeyPress: m_keyboard.Press(event.at, event.key, event.bytes); break;
     case InputEvent::Kind::KeyRelease: m_keyboard.Release(event.key); break;
     case InputEvent::Kind::Speed: m_costs = Scaled(kPcCosts, event.speed); break;
     case InputEvent::Kind::Quit:

@@ -2,7 +2,7 @@
 
 namespace zef {
 
-void Keyboard::Press(Micros time, std::uint16_t key, std::string_view bytes) {
+void Keyboard::Press(Micros at, std::uint16_t key, std::string_view bytes) {
   ++m_presses;
   Queue(bytes);
   if (bytes.empty()) {
@@ -11,7 +11,7 @@ void Keyboard::Press(Micros time, std::uint16_t key, std::string_view bytes) {
   }
   m_heldKey = key;
   m_heldBytes = bytes;
-  m_repeatAt = time + kRepeatDelay;
+  m_repeatAt = at + kRepeatDelay;
 }
 
 void Keyboard::Release(std::uint16_t key) {

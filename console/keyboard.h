@@ -17,9 +17,9 @@ class Keyboard {
   static constexpr Micros kRepeatDelay = 500'000;
   static constexpr Micros kRepeatPeriod = 91'743;  // 10.9 presses a second
 
-  // A key goes down at `time`. `bytes` is what it queues: nothing (Shift, Ctrl, Alt), a character,
+  // A key goes down at machine time `at`. `bytes` is what it queues: nothing (Shift, Ctrl, Alt), a character,
   // or 0 and a scan code.
-  void Press(Micros time, std::uint16_t key, std::string_view bytes);
+  void Press(Micros at, std::uint16_t key, std::string_view bytes);
   // A key comes up; the repeat stops if it was the repeating key.
   void Release(std::uint16_t key);
   // When the held key repeats next, or kForever.

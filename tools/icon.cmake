@@ -7,9 +7,6 @@ set(ZEF_ICONS 256:8 128:4 64:2 48:2 32:2)
 set(ZEF_SCALABLE_ICON 128)
 set(ZEF_ICON_DIR ${PROJECT_BINARY_DIR}/icons/hicolor)
 
-add_executable(iconcrop ${CMAKE_CURRENT_LIST_DIR}/iconcrop.cpp)
-target_link_libraries(iconcrop PRIVATE PNG::PNG)
-
 set(zef_icon_files "")
 set(ZEF_ICON_SIZES "")
 foreach(icon IN LISTS ZEF_ICONS)

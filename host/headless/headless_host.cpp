@@ -38,7 +38,7 @@ bool HeadlessHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) 
       case Kind::Speed:
         if (at > deadline) return LetTimePass(deadline);
         event.kind = InputEvent::Kind::Speed;
-        event.time = at;
+        event.at = at;
         event.speed = command.speed;
         ++m_next;
         return true;
@@ -47,7 +47,7 @@ bool HeadlessHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) 
         if (at > deadline) return LetTimePass(deadline);
         if (at > m_options.maxTime) return LetTimePass(at);
         event.kind = command.kind == Kind::Press ? InputEvent::Kind::KeyPress : InputEvent::Kind::KeyRelease;
-        event.time = at;
+        event.at = at;
         event.key = command.key;
         event.bytes = command.Bytes();
         m_notBefore = at;

@@ -17,16 +17,16 @@ void WindowHost::ShowScreen(const Screen& screen, Micros time) {
 
 void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event) {
   event.kind = from.kind;
-  event.time = std::clamp(m_pacer.MachineAt(from.wall), m_floor, deadline);
+  event.at = std::clamp(m_pacer.MachineAt(from.wall), m_floor, deadline);
   event.key = from.key;
   event.bytes = from.bytes;
   event.speed = from.speed;
-  m_floor = event.time;
+  m_floor = event.at;
   if (m_recorder == nullptr) return;
   switch (from.kind) {
-    case InputEvent::Kind::KeyPress: m_recorder->Press(event.time, from.key, from.bytes, from.note); break;
-    case InputEvent::Kind::KeyRelease: m_recorder->Release(event.time, from.key); break;
-    case InputEvent::Kind::Speed: m_recorder->Speed(event.time, from.speed); break;
+    case InputEvent::Kind::KeyPress: m_recorder->Press(event.at, from.key, from.bytes, from.note); break;
+    case InputEvent::Kind::KeyRelease: m_recorder->Release(event.at, from.key); break;
+    case InputEvent::Kind::Speed: m_recorder->Speed(event.at, from.speed); break;
     case InputEvent::Kind::Quit: break;
   }
 }

@@ -86,8 +86,8 @@ bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
     if (!m_pending.empty()) {
       event = std::move(m_pending.front());
       m_pending.pop_front();
-      event.time = std::clamp(m_pacer.MachineAt(SteadyClock::now()), m_floor, std::max(m_floor, deadline));
-      m_floor = event.time;
+      event.at = std::clamp(m_pacer.MachineAt(SteadyClock::now()), m_floor, std::max(m_floor, deadline));
+      m_floor = event.at;
       return true;
     }
     const WallTime wall = SteadyClock::now();

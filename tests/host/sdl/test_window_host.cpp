@@ -37,7 +37,7 @@ TEST(WindowHost, AnEventIsStampedWithTheMachineTimeOfItsMomentWithinTheWait) {
   // A wait from 0 to a second: the key came at 3 ms.
   ASSERT_TRUE(f.host.WaitForInput(0, 1'000'000, event));
   EXPECT_EQ(event.kind, InputEvent::Kind::KeyPress);
-  EXPECT_EQ(event.time, 3'000);
+  EXPECT_EQ(event.at, 3'000);
   EXPECT_EQ(event.bytes, "a");
   EXPECT_NE(f.recording.str().find("at 0.003000\ndown a\n"), std::string::npos) << f.recording.str();
 }
@@ -48,7 +48,7 @@ TEST(WindowHost, ABusyMachineTakesEventsAtItsOwnTime) {
   InputEvent event;
   // Busy at machine time 0, whatever the wall clock says.
   ASSERT_TRUE(f.host.WaitForInput(0, 0, event));
-  EXPECT_EQ(event.time, 0);
+  EXPECT_EQ(event.at, 0);
   EXPECT_FALSE(f.host.WaitForInput(0, 0, event));
 }
 
@@ -76,7 +76,7 @@ TEST(WindowHost, AWaitWithNoLimitEndsAtTheNextKey) {
   InputEvent event;
   ASSERT_TRUE(f.host.WaitForInput(0, kForever, event));
   typist.join();
-  EXPECT_GE(event.time, 49'000);
+  EXPECT_GE(event.at, 49'000);
 }
 
 TEST(WindowHost, TheQuitEndsAnyWait) {
