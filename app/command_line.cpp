@@ -130,7 +130,8 @@ Both:
 
 In the window: F12 saves a screenshot, Ctrl+F11 and Ctrl+F12 make the PC slower and faster,
 Pause stops the program until the next key. A game controller's d-pad or left stick are the
-arrow keys, A is Space, Start is Enter, B is Esc.
+arrow keys, A is Space, Start is Enter, B is Esc; where the program reads a line, a pad player
+types on an on-screen keyboard (A types, B erases, X the case, Y a space, Start ends the line).
 
 Script commands, one a line (# starts a comment):
   key NAME [xN]   press and release a key (a character, Enter, Esc, Space, Up, F1, Ctrl+C, Kp8, ...)

@@ -7,13 +7,13 @@ namespace zef {
 namespace {
 
 constexpr std::array<PadButton, 7> kButtons = {{
-    {0, 0, "Space", " "},             // A
-    {1, 1, "Escape", "Escape"},       // B
-    {9, 6, "Enter", "Enter"},         // Start
-    {12, 11, "ArrowUp", "ArrowUp"},   // the d-pad
-    {13, 12, "ArrowDown", "ArrowDown"},
-    {14, 13, "ArrowLeft", "ArrowLeft"},
-    {15, 14, "ArrowRight", "ArrowRight"},
+    {0, "Space", " "},           // A
+    {1, "Escape", "Escape"},     // B
+    {9, "Enter", "Enter"},       // Start
+    {12, "ArrowUp", "ArrowUp"},  // the d-pad
+    {13, "ArrowDown", "ArrowDown"},
+    {14, "ArrowLeft", "ArrowLeft"},
+    {15, "ArrowRight", "ArrowRight"},
 }};
 
 constexpr std::array<PadStick, 4> kSticks = {{

@@ -9,17 +9,17 @@ namespace zef {
 
 // A game pad as PC keys, for every host: the d-pad and the left stick are the arrows (held as a key is
 // held), A fires (Space), Start is Enter, B is Esc. The pad's buttons are numbered as the web's
-// standard mapping numbers them and as SDL's game controller numbers them; the keys go by the web's
-// names for their places (KeyPlace::code), with the character or name KeyboardEvent.key gives them.
+// standard mapping numbers them (a host whose platform numbers them otherwise renumbers them so); the
+// keys go by the web's names for their places (KeyPlace::code), with the character or name
+// KeyboardEvent.key gives them.
 struct PadButton {
   int standardIndex;  // Gamepad.buttons[] in the standard mapping
-  int sdlButton;      // SDL_GameControllerButton
   std::string_view code;
   std::string_view key;
 };
 
-// The left stick pushed past half way along one axis (0: across, 1: up and down; the same in the
-// standard mapping and in SDL's) in one direction.
+// The left stick pushed past half way along one axis (0: across, 1: up and down, as the standard
+// mapping numbers them) in one direction.
 struct PadStick {
   int axis;
   int direction;  // -1: left or up, +1: right or down

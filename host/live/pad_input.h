@@ -39,6 +39,8 @@ class PadInput {
   void ReleaseAll(Changes& out);
 
   bool KeyboardShown() const { return m_reading && m_padPlayer; }
+  // Whether the pads hold a key of the pad table down.
+  bool HoldsKeys() const { return !m_held.empty(); }
   const PadKeyboard& Keyboard() const { return m_keyboard; }
 
  private:

@@ -8,7 +8,7 @@ namespace zef {
 
 void Exchange::WakeWindow() {
   // One wake-up at a time: a busy program publishes far more often than a monitor shows.
-  if (!m_wakePending.exchange(true) && m_wakeWindow) m_wakeWindow();
+  if (!m_wakePending.exchange(true) && m_wakeWindow) m_wakeWindow(Wake::Screen);
 }
 
 void Exchange::Send(WallEvent event) {
@@ -67,6 +67,11 @@ std::optional<ProgramOutcome> Exchange::Outcome() const {
   return m_outcome;
 }
 
+bool Exchange::ReadingLine() const {
+  const std::lock_guard lock(m_mutex);
+  return m_readingLine;
+}
+
 bool Exchange::AwaitOutcome(std::chrono::milliseconds timeout) const {
   std::unique_lock lock(m_mutex);
   return m_finished.wait_for(lock, timeout, [this] { return m_outcome.has_value(); });
@@ -104,6 +109,15 @@ void Exchange::PublishScreen(Screen& staged, WallTime due) {
     m_presenter.Publish(staged, GridTime(due));
   }
   WakeWindow();
+}
+
+void Exchange::SetReadingLine(bool reading) {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_readingLine = reading;
+  }
+  // Not one of the screens' wake-ups, which wait for a screen to be taken before the next.
+  if (m_wakeWindow) m_wakeWindow(Wake::Line);
 }
 
 bool Exchange::QuitRequested() const {

@@ -35,11 +35,14 @@ struct ProgramOutcome {
 };
 
 // Where the window's thread and the program's thread meet, and the only state they share besides the
-// tone timeline: input events in, the newest screen out, the quit request, the pause, the outcome.
+// tone timeline: input events in, the newest screen out, whether a line is read, the quit request, the
+// pause, the outcome.
 class Exchange {
  public:
+  // Why the window's thread should look: a new screen, or the program began or ended reading a line.
+  enum class Wake { Screen, Line };
   // `wakeWindow` makes the window's thread look at the exchange; it is called from the program thread.
-  explicit Exchange(std::function<void()> wakeWindow) : m_wakeWindow(std::move(wakeWindow)) {}
+  explicit Exchange(std::function<void(Wake)> wakeWindow) : m_wakeWindow(std::move(wakeWindow)) {}
 
   // --- The window's side ---
 
@@ -58,6 +61,8 @@ class Exchange {
   // When the oldest screen not yet taken is due.
   std::optional<WallTime> NextDue() const;
   std::optional<ProgramOutcome> Outcome() const;
+  // Whether the program reads a line now.
+  bool ReadingLine() const;
   // Waits up to `timeout` for the program's thread to finish.
   bool AwaitOutcome(std::chrono::milliseconds timeout) const;
 
@@ -75,13 +80,15 @@ class Exchange {
   std::optional<WallTime> AwaitResume();
   // Hands `staged` over as the newest screen, due at `due`; `staged` gets back a spare to fill next time.
   void PublishScreen(Screen& staged, WallTime due);
+  // The program began (true) or ended reading a line.
+  void SetReadingLine(bool reading);
   bool QuitRequested() const;
   void Finish(ProgramOutcome outcome);
 
  private:
   void WakeWindow();
 
-  std::function<void()> m_wakeWindow;
+  std::function<void(Wake)> m_wakeWindow;
   std::atomic<bool> m_wakePending{false};
 
   mutable std::mutex m_mutex;
@@ -90,6 +97,7 @@ class Exchange {
   std::deque<WallEvent> m_inbox;
   bool m_quit = false;
   bool m_paused = false;
+  bool m_readingLine = false;
   WallTime m_pausedAt{};
   WallTime m_resumedAt{};
   Presenter m_presenter;

@@ -1,18 +1,45 @@
 #include "host/sdl/game_pads.h"
 
+#include <array>
+#include <cmath>
 #include <optional>
-#include <set>
+#include <utility>
 
 #include "console/pc_keys.h"
 #include "host/live/key_places.h"
-#include "host/live/pad_buttons.h"
 
 namespace zef {
 
+namespace {
+
+// SDL's game controller buttons by the standard mapping's numbers, as the pad table and the web number
+// them. The triggers are axes in SDL; the paddles and the touchpad have no number there.
+constexpr std::array<std::pair<SDL_GameControllerButton, int>, 15> kStandardButtons = {{
+    {SDL_CONTROLLER_BUTTON_A, 0},
+    {SDL_CONTROLLER_BUTTON_B, 1},
+    {SDL_CONTROLLER_BUTTON_X, 2},
+    {SDL_CONTROLLER_BUTTON_Y, 3},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
+    {SDL_CONTROLLER_BUTTON_BACK, 8},
+    {SDL_CONTROLLER_BUTTON_START, 9},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, 10},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 11},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, 12},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 13},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 14},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15},
+    {SDL_CONTROLLER_BUTTON_GUIDE, 16},
+}};
+
+constexpr const char* kNote = "game controller";
+
+}  // namespace
+
 void GamePads::Pad::Button(int sdlButton, bool down) {
-  for (const PadButton& button : PadButtons()) {
-    if (button.sdlButton != sdlButton) continue;
-    const std::uint32_t bit = 1U << button.standardIndex;
+  for (const auto& [button, standard] : kStandardButtons) {
+    if (button != sdlButton) continue;
+    const std::uint32_t bit = 1U << standard;
     buttons = down ? buttons | bit : buttons & ~bit;
   }
 }
@@ -43,14 +70,13 @@ void GamePads::Added(int deviceIndex, std::vector<KeyAction>& out) {
   // What is held as it comes: from here on only its changes come as events.
   Pad& pad = m_pads[id];
   pad.controller = controller;
-  for (const PadButton& button : PadButtons()) {
-    pad.Button(button.sdlButton,
-               SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button.sdlButton)) != 0);
+  for (const auto& [button, standard] : kStandardButtons) {
+    pad.Button(button, SDL_GameControllerGetButton(controller, button) != 0);
   }
   for (const SDL_GameControllerAxis axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY}) {
     pad.Axis(axis, SDL_GameControllerGetAxis(controller, axis));
   }
-  Hold(out);
+  Changed(out);
 }
 
 void GamePads::Handle(const SDL_Event& event, std::vector<KeyAction>& out) {
@@ -60,45 +86,66 @@ void GamePads::Handle(const SDL_Event& event, std::vector<KeyAction>& out) {
       if (const auto pad = m_pads.find(event.cdevice.which); pad != m_pads.end()) {
         SDL_GameControllerClose(pad->second.controller);
         m_pads.erase(pad);
-        Hold(out);
+        Changed(out);
       }
       return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (const auto pad = m_pads.find(event.cbutton.which); pad != m_pads.end()) {
         pad->second.Button(event.cbutton.button, event.cbutton.state == SDL_PRESSED);
-        Hold(out);
+        Changed(out);
       }
       return;
     case SDL_CONTROLLERAXISMOTION:
       if (const auto pad = m_pads.find(event.caxis.which); pad != m_pads.end()) {
         pad->second.Axis(event.caxis.axis, event.caxis.value);
-        Hold(out);
+        Changed(out);
       }
       return;
     default: return;
   }
 }
 
-void GamePads::Hold(std::vector<KeyAction>& out) {
-  std::set<std::string_view> wanted;
-  for (const auto& [id, pad] : m_pads) wanted.merge(PadKeysHeld(pad.buttons, pad.x, pad.y));
-  for (auto held = m_held.begin(); held != m_held.end();) {
-    if (wanted.contains(held->first)) {
-      ++held;
-      continue;
-    }
-    out.push_back({KeyAction::Kind::Release, {}, held->second, {}, false});
-    held = m_held.erase(held);
+void GamePads::Changed(std::vector<KeyAction>& out) {
+  std::uint32_t buttons = 0;
+  double x = 0.0, y = 0.0;
+  for (const auto& [id, pad] : m_pads) {
+    buttons |= pad.buttons;
+    if (std::abs(pad.x) > std::abs(x)) x = pad.x;
+    if (std::abs(pad.y) > std::abs(y)) y = pad.y;
   }
-  for (std::string_view code : wanted) {
-    if (m_held.contains(code)) continue;
+  PadInput::Changes changes;
+  m_input.Update(buttons, x, y, changes);
+  Keys(changes, out);
+}
+
+void GamePads::ReadingLine(bool reading, std::vector<KeyAction>& out) {
+  PadInput::Changes changes;
+  m_input.ReadingLine(reading, changes);
+  Keys(changes, out);
+}
+
+void GamePads::ReleaseAll(std::vector<KeyAction>& out) {
+  PadInput::Changes changes;
+  m_input.ReleaseAll(changes);
+  Keys(changes, out);
+}
+
+void GamePads::Keys(const PadInput::Changes& changes, std::vector<KeyAction>& out) {
+  for (const auto& [code, down] : changes.keys) {
     const KeyPlace* place = FindKeyPlaceByCode(code);
-    if (place == nullptr) continue;
-    const std::optional<KeyStroke> stroke = KeyStrokeByName(place->name);
+    const std::optional<KeyStroke> stroke = place != nullptr ? KeyStrokeByName(place->name) : std::nullopt;
     if (!stroke) continue;
-    m_held.emplace(code, stroke->key);
-    out.push_back({KeyAction::Kind::Press, "game controller", stroke->key, stroke->bytes, false});
+    if (down) {
+      out.push_back({KeyAction::Kind::Press, kNote, stroke->key, stroke->bytes, false});
+    } else {
+      out.push_back({KeyAction::Kind::Release, {}, stroke->key, {}, false});
+    }
+  }
+  // A key of the on-screen keyboard is pressed and let go at once.
+  for (const KeyStroke& stroke : changes.typed) {
+    out.push_back({KeyAction::Kind::Press, kNote, stroke.key, stroke.bytes, false});
+    out.push_back({KeyAction::Kind::Release, {}, stroke.key, {}, false});
   }
 }
 

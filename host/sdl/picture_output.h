@@ -4,17 +4,21 @@
 
 #include "host/render/screen_painter.h"
 #include "host/render/picture_layout.h"
+#include "host/sdl/pad_keyboard_overlay.h"
 
 namespace zef {
 
 // Puts the monitor's picture into the window, 4:3 with the overscan in the border colour and black bars
-// beyond: on the GPU through SDL's renderer, or on the CPU into the window's own pixels.
+// beyond, and the pad's keyboard over it: on the GPU through SDL's renderer, or on the CPU into the
+// window's own pixels.
 class PictureOutput {
  public:
   virtual ~PictureOutput() = default;
-  // Shows `picture`, of which `damage` changed since the last call; `everything`: the window has lost
-  // its pixels or changed size. False when nothing reached the window.
-  virtual bool Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) = 0;
+  // Shows `picture`, of which `damage` changed since the last call, with `keyboard` over it (fitted to
+  // the picture here); `everything`: the window has lost its pixels or changed size. False when nothing
+  // reached the window.
+  virtual bool Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, PadKeyboardOverlay& keyboard,
+                    bool everything) = 0;
   // Whether showing waits for the display's refresh.
   virtual bool Vsync() const { return false; }
 };

@@ -48,6 +48,7 @@ RendererOutput::RendererOutput(SDL_Renderer* renderer, bool wholeMultiples)
     : m_renderer(renderer), m_wholeMultiples(wholeMultiples) {}
 
 RendererOutput::~RendererOutput() {
+  if (m_keyboard != nullptr) SDL_DestroyTexture(m_keyboard);
   if (m_enlarged != nullptr) SDL_DestroyTexture(m_enlarged);
   if (m_picture != nullptr) SDL_DestroyTexture(m_picture);
   SDL_DestroyRenderer(m_renderer);
@@ -88,7 +89,21 @@ void RendererOutput::Upload(const ScreenPainter& picture, const ScreenPainter::D
   }
 }
 
-void RendererOutput::Draw(const PictureLayout& layout, std::uint32_t border) {
+void RendererOutput::UploadKeyboard(const PadKeyboardOverlay& keyboard) {
+  if (!keyboard.Shown()) return;
+  const Rect& area = keyboard.Area();
+  if (m_keyboard == nullptr || area.w != m_keyboardWidth || area.h != m_keyboardHeight) {
+    if (m_keyboard != nullptr) SDL_DestroyTexture(m_keyboard);
+    m_keyboard = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+    if (m_keyboard == nullptr) return;
+    SDL_SetTextureBlendMode(m_keyboard, SDL_BLENDMODE_BLEND);
+    m_keyboardWidth = area.w;
+    m_keyboardHeight = area.h;
+  }
+  SDL_UpdateTexture(m_keyboard, nullptr, keyboard.Pixels(), area.w * 4);
+}
+
+void RendererOutput::Draw(const PictureLayout& layout, std::uint32_t border, const PadKeyboardOverlay& keyboard) {
   SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_renderer);
   SDL_SetRenderDrawColor(m_renderer, static_cast<Uint8>(border >> 16), static_cast<Uint8>(border >> 8),
@@ -104,17 +119,24 @@ void RendererOutput::Draw(const PictureLayout& layout, std::uint32_t border) {
   } else {
     SDL_RenderCopy(m_renderer, m_picture, nullptr, &picture);
   }
+  if (keyboard.Shown() && m_keyboard != nullptr) {
+    const Rect& area = keyboard.Area();
+    const SDL_Rect where = {layout.picture.x + area.x, layout.picture.y + area.y, area.w, area.h};
+    SDL_RenderCopy(m_renderer, m_keyboard, nullptr, &where);
+  }
   SDL_RenderPresent(m_renderer);
 }
 
-bool RendererOutput::Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) {
+bool RendererOutput::Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage,
+                          PadKeyboardOverlay& keyboard, bool everything) {
   int width = 0, height = 0;
   if (picture.Width() <= 0 || picture.Height() <= 0 || SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) return false;
   const PictureLayout layout = LayOutPicture(width, height, picture.Width(), picture.Height(), m_wholeMultiples);
   const bool fresh = m_picture == nullptr || picture.Width() != m_width || picture.Height() != m_height;
   if (!Prepare(picture.Width(), picture.Height(), layout)) return false;
   Upload(picture, damage, everything || fresh);
-  Draw(layout, picture.Border());
+  if (keyboard.Fit(layout.picture.w, layout.picture.h)) UploadKeyboard(keyboard);
+  Draw(layout, picture.Border(), keyboard);
   return true;
 }
 

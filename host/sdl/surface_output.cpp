@@ -1,5 +1,7 @@
 #include "host/sdl/surface_output.h"
 
+#include <algorithm>
+
 namespace zef {
 
 namespace {
@@ -17,6 +19,34 @@ int OverscanBars(const PictureLayout& layout, SDL_Rect bars[4]) {
   add(f.x, p.y, p.x - f.x, p.h);
   add(p.x + p.w, p.y, f.x + f.w - (p.x + p.w), p.h);
   return count;
+}
+
+// The pixels that two rectangles share.
+Rect Overlap(const Rect& a, const Rect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+}
+
+// The keyboard's pixels over the picture's freshly drawn ones in `area`, by their alpha; `origin` is the
+// picture's top left pixel.
+void Blend(const PadKeyboardOverlay& keyboard, const Rect& area, std::uint8_t* origin, int pitch,
+           const PictureScaler::PixelFormat& format) {
+  const Rect& place = keyboard.Area();
+  const Rect common = Overlap(area, place);
+  for (int y = common.y; y < common.y + common.h; ++y) {
+    const std::uint32_t* in = keyboard.Pixels() + static_cast<std::ptrdiff_t>(y - place.y) * place.w;
+    auto* out = reinterpret_cast<std::uint32_t*>(origin + static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = common.x; x < common.x + common.w; ++x) {
+      const std::uint32_t over = in[x - place.x], under = out[x];
+      const std::uint32_t alpha = over >> 24;
+      auto mix = [&](int overShift, int underShift) {
+        const std::uint32_t a = (over >> overShift) & 0xFF, b = (under >> underShift) & 0xFF;
+        return ((a * alpha + b * (255 - alpha) + 127) / 255) << underShift;
+      };
+      out[x] = mix(16, format.redShift) | mix(8, format.greenShift) | mix(0, format.blueShift);
+    }
+  }
 }
 
 }  // namespace
@@ -43,7 +73,8 @@ void SurfaceOutput::Send(SDL_Surface* surface, SDL_Surface* target, const std::v
   SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
 }
 
-bool SurfaceOutput::Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage, bool everything) {
+bool SurfaceOutput::Show(const ScreenPainter& picture, const ScreenPainter::Damage& damage,
+                         PadKeyboardOverlay& keyboard, bool everything) {
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
   if (surface == nullptr || picture.Width() <= 0 || picture.Height() <= 0) return false;
   SDL_Surface* target = Target(surface);
@@ -71,8 +102,11 @@ bool SurfaceOutput::Show(const ScreenPainter& picture, const ScreenPainter::Dama
   auto* origin = static_cast<std::uint8_t*>(target->pixels) + static_cast<std::ptrdiff_t>(layout.picture.y) * target->pitch +
                  static_cast<std::ptrdiff_t>(layout.picture.x) * 4;
   const PictureScaler::PixelFormat format{target->format->Rshift, target->format->Gshift, target->format->Bshift};
+  const bool keyboardChanged = keyboard.Fit(layout.picture.w, layout.picture.h);
+  // Each part drawn is the picture's afresh, then the keyboard over it once.
   auto draw = [&](const Rect& area) {
     m_scaler.Draw(picture.Pixels(), picture.Width(), area, origin, target->pitch, format);
+    if (keyboard.Shown()) Blend(keyboard, area, origin, target->pitch, format);
     if (!full) m_rects.push_back({layout.picture.x + area.x, layout.picture.y + area.y, area.w, area.h});
   };
   if (full) {
@@ -82,7 +116,12 @@ bool SurfaceOutput::Show(const ScreenPainter& picture, const ScreenPainter::Dama
       const Rect area = m_scaler.Covered(change.x, change.y, change.x + change.w, change.y + change.h);
       if (area.w > 0 && area.h > 0) draw(area);
     }
+    if (keyboardChanged) {
+      if (m_keyboardArea.w > 0) draw(m_keyboardArea);
+      if (keyboard.Shown() && keyboard.Area() != m_keyboardArea) draw(keyboard.Area());
+    }
   }
+  m_keyboardArea = keyboard.Shown() ? keyboard.Area() : Rect{};
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (!m_rects.empty()) Send(surface, target, m_rects);
 

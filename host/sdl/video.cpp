@@ -78,8 +78,8 @@ std::chrono::nanoseconds Video::RefreshInterval() const {
 
 bool Video::Show(const Screen& screen, const RenderOptions& phases, bool everything) {
   const ScreenPainter::Damage& damage = m_painter.Paint(screen, phases);
-  if (!everything && !damage.Any()) return false;
-  return m_output->Show(m_painter, damage, everything);
+  if (!everything && !damage.Any() && !m_keyboard.Stale()) return false;
+  return m_output->Show(m_painter, damage, m_keyboard, everything);
 }
 
 }  // namespace zef

@@ -39,6 +39,9 @@ class Video {
   // Shows `screen` with the blinks in `phases`; repaints only what changed since the last call unless
   // `everything`. False when nothing new reached the window.
   bool Show(const Screen& screen, const RenderOptions& phases, bool everything);
+  // The pad's on-screen keyboard over the picture from the next Show on; nothing: none. True while that
+  // differs from what the window shows.
+  bool ShowPadKeyboard(const PadKeyboard* keyboard) { return m_keyboard.Show(keyboard); }
   // How long one refresh of the display takes.
   std::chrono::nanoseconds RefreshInterval() const;
   // Whether Show waits for the display's refresh.
@@ -50,6 +53,7 @@ class Video {
   SDL_Window* m_window;
   std::unique_ptr<PictureOutput> m_output;
   ScreenPainter m_painter;
+  PadKeyboardOverlay m_keyboard;
 };
 
 }  // namespace zef

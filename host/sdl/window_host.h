@@ -20,6 +20,8 @@ class WindowHost final : public Host {
   void ShowScreen(const Screen& screen, Micros time) override;
   void QueueTone(const ToneSegment& tone) override { m_timeline.Add(tone); }
   void SilenceSpeaker(Micros time) override { m_timeline.Silence(time); }
+  // The window shows the pad's on-screen keyboard meanwhile.
+  void ReadingLine(bool reading) override { m_exchange.SetReadingLine(reading); }
 
  private:
   // Gives the event its machine time, from `now` to `deadline`, and writes it to the recording.

@@ -114,6 +114,7 @@ int WindowRun::Run(const ProgramBody& program) {
     SDL_Event event;
     std::vector<KeyAction> actions;
     const bool woken = SDL_WaitEventTimeout(&event, TimeoutMillis()) != 0;
+    FollowLine(actions);
     if (woken) Handle(event, actions);
     // SDL reads the game controllers only when asked; what they did comes as events, taken with the rest.
     if (m_pads) {
@@ -125,6 +126,8 @@ int WindowRun::Run(const ProgramBody& program) {
     }
     m_keys.Flush(actions);
     for (const KeyAction& action : actions) Act(action);
+    // The pad's on-screen keyboard is drawn again only when it comes, goes or changes.
+    if (m_pads && m_video->ShowPadKeyboard(m_pads->Keyboard())) m_redraw = true;
     if (m_closeRequested) return Close();
 
     if (!m_outcome && (m_outcome = m_exchange.Outcome())) {
@@ -164,11 +167,24 @@ void WindowRun::Wake(int code) {
   SDL_PushEvent(&event);
 }
 
+void WindowRun::Relay(const std::vector<KeyAction>& pads, std::vector<KeyAction>& actions) {
+  for (const KeyAction& action : pads) m_keys.Relay(action, actions);
+}
+
+void WindowRun::FollowLine(std::vector<KeyAction>& actions) {
+  if (!m_pads) return;
+  std::vector<KeyAction> pads;
+  m_pads->ReadingLine(m_exchange.ReadingLine(), pads);
+  Relay(pads, actions);
+}
+
 void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) {
   if (event.type == m_wakeEvent && event.user.code == kAudioWakes) {
     if (m_audio) m_audio->Tend();
     return;
   }
+  // Each look at the events follows the line first (FollowLine).
+  if (event.type == m_wakeEvent && event.user.code == kLineWakes) return;
   if (event.type == m_wakeEvent) {
     // Acknowledged only once no screen waits: until then a busy program wakes the window no more.
     m_screenPending = true;
@@ -179,7 +195,14 @@ void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) 
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: m_closeRequested = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: m_keys.ReleaseAll(actions); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+          m_keys.ReleaseAll(actions);
+          if (!m_pads) break;
+          std::vector<KeyAction> pads;
+          m_pads->ReleaseAll(pads);
+          Relay(pads, actions);
+          break;
+        }
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -188,6 +211,7 @@ void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) 
       }
       break;
     case SDL_KEYDOWN:
+      if (m_pads && event.key.repeat == 0) m_pads->KeyboardUsed();
       m_keys.KeyDown(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0,
                      actions);
       break;
@@ -197,7 +221,7 @@ void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) 
       if (m_pads) {
         std::vector<KeyAction> pads;
         m_pads->Handle(event, pads);
-        for (const KeyAction& action : pads) m_keys.Relay(action, actions);
+        Relay(pads, actions);
       }
       break;
   }

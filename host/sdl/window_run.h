@@ -42,6 +42,10 @@ class WindowRun {
 
  private:
   void Handle(const SDL_Event& event, std::vector<KeyAction>& actions);
+  // The game controllers' keys, relayed as the keyboard relays them (a press ends a pause).
+  void Relay(const std::vector<KeyAction>& pads, std::vector<KeyAction>& actions);
+  // The controllers hear whether the program reads a line.
+  void FollowLine(std::vector<KeyAction>& actions);
   void Act(const KeyAction& action);
   void UpdateTitle();
   void Screenshot();
@@ -54,11 +58,12 @@ class WindowRun {
   Uint32 m_wakeEvent;
   WallTime m_started = SteadyClock::now();
 
-  // The codes of the wake-up events: a screen from the program, the sound device to close or open.
-  static constexpr int kScreenWakes = 0, kAudioWakes = 1;
+  // The codes of the wake-up events: a screen from the program, the sound device to close or open, the
+  // program beginning or ending to read a line.
+  static constexpr int kScreenWakes = 0, kAudioWakes = 1, kLineWakes = 2;
   void Wake(int code);
 
-  Exchange m_exchange{[this] { Wake(kScreenWakes); }};
+  Exchange m_exchange{[this](Exchange::Wake why) { Wake(why == Exchange::Wake::Line ? kLineWakes : kScreenWakes); }};
   ToneTimeline m_timeline;
   SoundHorizon m_horizon;
   std::ofstream m_recording;

@@ -1,5 +1,6 @@
 // The window host's hand-over between threads, as the window drives it but without a window: keys in
-// from this thread, screens and tones out to this thread and a sound thread, a pause, and the quit.
+// from this thread, screens and tones out to this thread and a sound thread, a pause, the quit, and
+// the program reading a line.
 // Built and run with ThreadSanitizer, which reports any access the hand-over leaves unguarded.
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ std::string FirstRow(const Screen& screen) {
 
 TEST(HandOver, KeysInScreensAndTonesOutThenQuit) {
   std::atomic<int> wakes{0};
-  Exchange exchange([&] { ++wakes; });
+  Exchange exchange([&](Exchange::Wake) { ++wakes; });
   ToneTimeline timeline;
   SoundHorizon horizon;
   std::ostringstream recording;
@@ -105,6 +106,37 @@ TEST(HandOver, KeysInScreensAndTonesOutThenQuit) {
   EXPECT_TRUE(heard) << "no tone reached the sound thread";
   EXPECT_GT(wakes.load(), 0);
   EXPECT_NE(recording.str().find("down j"), std::string::npos);
+}
+
+// Reads one line, then ends.
+void ReadALine(Console& console) {
+  console.InputLine("Name", true);
+  console.EndProgram();
+}
+
+TEST(HandOver, TheWindowLearnsWhileALineIsRead) {
+  std::atomic<int> lineWakes{0};
+  Exchange exchange([&](Exchange::Wake why) {
+    if (why == Exchange::Wake::Line) ++lineWakes;
+  });
+  ToneTimeline timeline;
+  SoundHorizon horizon;
+  WindowHost host(exchange, timeline, horizon, nullptr, SteadyClock::now());
+  ProgramThread program(host, exchange, ConsoleOptions{}, ReadALine);
+  // The window's side is woken once the line is being read, and looks.
+  const auto deadline = SteadyClock::now() + std::chrono::seconds(20);
+  while (lineWakes.load() == 0 && SteadyClock::now() < deadline) std::this_thread::yield();
+  ASSERT_EQ(lineWakes.load(), 1);
+  EXPECT_TRUE(exchange.ReadingLine());
+  for (const char* name : {"a", "Enter"}) {
+    const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
+    ASSERT_TRUE(stroke);
+    exchange.Send({InputEvent::Kind::KeyPress, SteadyClock::now(), stroke->key, stroke->bytes, {}, 1.0});
+    exchange.Send({InputEvent::Kind::KeyRelease, SteadyClock::now(), stroke->key, {}, {}, 1.0});
+  }
+  ASSERT_TRUE(exchange.AwaitOutcome(milliseconds(20000)));
+  EXPECT_FALSE(exchange.ReadingLine());
+  EXPECT_EQ(lineWakes.load(), 2) << "one as the line began, one as it ended";
 }
 
 }  // namespace

@@ -387,7 +387,26 @@ bool WaitForLine(const std::filesystem::path& recording, const std::string& star
       seconds(5));
 }
 
-TEST_F(WindowTest, AGameControllerPlaysAsTheKeysItStandsFor) {
+// Whether the pad's on-screen keyboard shows over the lower part of the picture with the key in the top
+// row's `column` (from 0) highlighted in light blue: the keys 72 pixels wide, 3 apart, from (118, 576).
+bool PadKeyHighlighted(const Picture& window, int column) {
+  constexpr Rgb kLightBlue = {85, 85, 255};
+  const int x = 118 + column * 75 + 4, y = 576 + 2;
+  const int other = column == 0 ? 1 : 0;
+  return window.width == kWindowWidth && Near(window.At(x, y), kLightBlue) &&
+         !Near(window.At(118 + other * 75 + 4, y), kLightBlue);
+}
+
+// The recording's presses and releases.
+std::vector<std::string> Keys(const std::filesystem::path& recording) {
+  std::vector<std::string> keys;
+  for (const std::string& line : Lines(recording)) {
+    if (line.rfind("down ", 0) == 0 || line.rfind("up ", 0) == 0) keys.push_back(line);
+  }
+  return keys;
+}
+
+TEST_F(WindowTest, AGameControllerPlaysAsTheKeysItStandsForAndTypesAtTheMenu) {
   const std::filesystem::path recording = m_dir / "session.zs";
   NamedPipe pad(m_dir / "pad-commands");
   auto probe = StartWithPad(pad, recording);
@@ -397,45 +416,40 @@ TEST_F(WindowTest, AGameControllerPlaysAsTheKeysItStandsFor) {
   ASSERT_TRUE(WaitForPicture(InstructionsShown));
 
   // A is Space, a key, which leaves the instructions. The window reads the controller once a refresh:
-  // each change waits for the program to have it.
+  // each change waits for the program to have it. At the menu the pad's keyboard comes up for the pad
+  // player, and the A held is let go.
   ASSERT_TRUE(pad.Send("plug") && pad.Send("press a"));
   ASSERT_TRUE(WaitForLine(recording, "down Space")) << probe->Stderr();
-  ASSERT_TRUE(WaitForPicture(MenuShown));
-  ASSERT_TRUE(pad.Send("release a"));
+  ASSERT_TRUE(WaitForPicture([](const Picture& w) { return PadKeyHighlighted(w, 0); }));
   ASSERT_TRUE(WaitForLine(recording, "up Space"));
-  // The d-pad and the stick hold the arrows; a controller unplugged lets go of what it held.
-  ASSERT_TRUE(pad.Send("press dpleft"));
-  ASSERT_TRUE(WaitForLine(recording, "down Left"));
-  ASSERT_TRUE(pad.Send("release dpleft"));
-  ASSERT_TRUE(WaitForLine(recording, "up Left"));
-  ASSERT_TRUE(pad.Send("axis lefty -30000"));
-  ASSERT_TRUE(WaitForLine(recording, "down Up"));
-  ASSERT_TRUE(pad.Send("unplug"));
-  ASSERT_TRUE(WaitForLine(recording, "up Up"));
-  // Plugged in again, Start is Enter: the empty entry is 0, the farewell.
-  ASSERT_TRUE(pad.Send("plug") && pad.Send("press start"));
+  // Left from the 1 wraps to the 0, A types it, Start ends the line: the farewell. (A button pressed and
+  // let go before the window reads the controller would be neither; the next change is another's.)
+  ASSERT_TRUE(pad.Send("release a") && pad.Send("press dpleft"));
+  ASSERT_TRUE(WaitForPicture([](const Picture& w) { return PadKeyHighlighted(w, 9); }));
+  ASSERT_TRUE(pad.Send("release dpleft") && pad.Send("press a"));
+  ASSERT_TRUE(WaitForLine(recording, "down 0"));
+  ASSERT_TRUE(pad.Send("release a") && pad.Send("press start"));
   ASSERT_TRUE(WaitForTitle("ended")) << m_display.Title(*m_window);
   ASSERT_TRUE(WaitForPicture([](const Picture& w) { return RowShows(w, 3, 10, 37, kRed); }));
   // And B, a key after the end, closes the window.
   ASSERT_TRUE(pad.Send("release start") && pad.Send("press b"));
   ASSERT_EQ(probe->Wait(seconds(5)), 0) << probe->Stderr();
 
-  std::vector<std::string> keys;
   std::string expected;
   for (const std::string& line : Lines(recording)) {
-    if (line.rfind("down ", 0) == 0 || line.rfind("up ", 0) == 0) keys.push_back(line);
     if (line.rfind("# screen ", 0) == 0) expected = line.substr(9);
   }
+  std::vector<std::string> keys = Keys(recording);
+  // The Enter typed is let go at once, which the program may or may not have taken before its end.
+  if (!keys.empty() && keys.back() == "up Enter") keys.pop_back();
   const std::vector<std::string> pressed = {"down 2",
                                             "up 2",
                                             "down Enter",
                                             "up Enter",
                                             "down Space  # game controller",
                                             "up Space",
-                                            "down Left  # game controller",
-                                            "up Left",
-                                            "down Up  # game controller",
-                                            "up Up",
+                                            "down 0  # game controller",
+                                            "up 0",
                                             "down Enter  # game controller"};
   EXPECT_EQ(keys, pressed);
   // Replayed as a script, the controller's keys are keys like any other.
@@ -445,6 +459,38 @@ TEST_F(WindowTest, AGameControllerPlaysAsTheKeysItStandsFor) {
   std::string replayed;
   std::getline(json, replayed);
   EXPECT_EQ(replayed, expected);
+}
+
+TEST_F(WindowTest, APadPlayerTypesTheMenusChoiceOnThePadsKeyboardAndFliesOff) {
+  const std::filesystem::path recording = m_dir / "session.zs";
+  NamedPipe pad(m_dir / "pad-commands");
+  auto probe = StartWithPad(pad, recording);
+  ASSERT_TRUE(probe);
+  ASSERT_TRUE(m_display.Type(*m_window, {"shift"}));  // the focus
+  // The first press at the menu brings the pad's keyboard up, the 1 highlighted, and types nothing (B
+  // would erase). Then A types the 1 and Start ends the line.
+  ASSERT_TRUE(pad.Send("plug") && pad.Send("press b"));
+  ASSERT_TRUE(WaitForPicture([](const Picture& w) { return PadKeyHighlighted(w, 0); })) << probe->Stderr();
+  ASSERT_TRUE(pad.Send("release b") && pad.Send("press a"));
+  ASSERT_TRUE(WaitForLine(recording, "down 1"));
+  ASSERT_TRUE(pad.Send("release a") && pad.Send("press start"));
+  ASSERT_TRUE(WaitForPicture([](const Picture& w) { return LogoFrame(w).has_value(); })) << "no title";
+  // The title reads no line: the stick holds an arrow again, and the controller unplugged lets go of it.
+  ASSERT_TRUE(pad.Send("release start") && pad.Send("axis lefty -30000"));
+  ASSERT_TRUE(WaitForLine(recording, "down Up"));
+  ASSERT_TRUE(pad.Send("unplug"));
+  ASSERT_TRUE(WaitForLine(recording, "up Up"));
+  ASSERT_TRUE(CloseWindow(m_display.name(), *m_window));
+  ASSERT_EQ(probe->Wait(seconds(5)), 0) << probe->Stderr();
+  const std::vector<std::string> pressed = {"down Shift",
+                                            "up Shift",
+                                            "down 1  # game controller",
+                                            "up 1",
+                                            "down Enter  # game controller",
+                                            "up Enter",
+                                            "down Up  # game controller",
+                                            "up Up"};
+  EXPECT_EQ(Keys(recording), pressed);
 }
 
 // Soon after the start, and after a silence long enough for the sound device to be closed.
@@ -526,12 +572,11 @@ TEST_F(WindowTest, WaitingAtTheMenuWithAGameControllerUsesAlmostNoProcessor) {
   NamedPipe pad(m_dir / "pad-commands");
   auto probe = StartWithPad(pad, recording);
   ASSERT_TRUE(probe);
-  // A press and release of A (a space at the invisible entry) once the controller is read.
+  // A press and release of A once the controller is read: the pad's keyboard comes up and stays.
   ASSERT_TRUE(m_display.Type(*m_window, {"shift"}));
   ASSERT_TRUE(pad.Send("plug") && pad.Send("press a"));
-  ASSERT_TRUE(WaitForLine(recording, "down Space")) << probe->Stderr();
+  ASSERT_TRUE(WaitForPicture([](const Picture& w) { return PadKeyHighlighted(w, 0); })) << probe->Stderr();
   ASSERT_TRUE(pad.Send("release a"));
-  ASSERT_TRUE(WaitForLine(recording, "up Space")) << probe->Stderr();
   const std::optional<Waiting> waiting = WhileWaiting(*probe);
   ASSERT_TRUE(waiting) << "start-up never settled";
   EXPECT_LT(waiting->processorSeconds, 0.02 * 5) << waiting->processorSeconds << " s of processor time in 5 s";

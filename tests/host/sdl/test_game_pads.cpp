@@ -1,6 +1,7 @@
 // Game controllers in the window, played on SDL's virtual controllers: the pad table's keys pressed and
 // released as the buttons and the stick move, one key for the d-pad and the stick together, the keys
-// let go when a controller is unplugged, and SDL reading the controllers only when the window asks.
+// let go when a controller is unplugged or the window loses the focus, the on-screen keyboard while the
+// program reads a line, and SDL reading the controllers only when the window asks.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -240,6 +241,107 @@ TEST(GamePads, AControllerPluggedInBeforeTheStartIsOpenedWithWhatItHolds) {
   pad.reset();
   pads->reset();
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+// What the on-screen keyboard typed, as the bytes its presses put into the buffer, each press let go
+// at once.
+std::string Typed(const std::vector<KeyAction>& actions) {
+  std::string typed;
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    const KeyAction& action = actions[i];
+    if (action.kind != Kind::Press) continue;
+    EXPECT_EQ(action.note, "game controller");
+    EXPECT_TRUE(i + 1 < actions.size() && actions[i + 1].kind == Kind::Release && actions[i + 1].key == action.key)
+        << "typed " << action.bytes << " is let go at once";
+    typed += action.bytes;
+  }
+  return typed;
+}
+
+TEST_F(GamePadsTest, AtALineAPadPlayerTypesOnTheOnScreenKeyboard) {
+  VirtualPad& pad = Plug();
+  Read();
+  std::vector<KeyAction> none;
+  m_pads->ReadingLine(true, none);
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(m_pads->Keyboard(), nullptr) << "not until a pad's button is pressed";
+  auto tap = [&](SDL_GameControllerButton button) {
+    pad.Button(button, true);
+    std::vector<KeyAction> actions = Read();
+    pad.Button(button, false);
+    const std::vector<KeyAction> up = Read();
+    actions.insert(actions.end(), up.begin(), up.end());
+    return actions;
+  };
+  EXPECT_EQ(Typed(tap(SDL_CONTROLLER_BUTTON_A)), "") << "the first press brings the keyboard up";
+  ASSERT_NE(m_pads->Keyboard(), nullptr);
+  std::string typed;
+  for (SDL_GameControllerButton button :
+       {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X,
+        SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START}) {
+    typed += Typed(tap(button));
+  }
+  EXPECT_EQ(typed, "1Qq \b\r");
+  EXPECT_EQ(m_pads->Keyboard()->Selected(), 10) << "the d-pad moved the highlight to the Q";
+  m_pads->ReadingLine(false, none);
+  EXPECT_EQ(m_pads->Keyboard(), nullptr) << "gone with the line";
+}
+
+TEST_F(GamePadsTest, TheStickMovesTheHighlight) {
+  VirtualPad& pad = Plug();
+  Read();
+  std::vector<KeyAction> none;
+  m_pads->ReadingLine(true, none);
+  pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+  Read();
+  pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+  Read();
+  pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  EXPECT_TRUE(Read().empty());
+  pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  Read();
+  ASSERT_NE(m_pads->Keyboard(), nullptr);
+  EXPECT_EQ(m_pads->Keyboard()->Selected(), 1);
+}
+
+TEST_F(GamePadsTest, AKeyOfTheKeyboardPutsThePadKeyboardAway) {
+  VirtualPad& pad = Plug();
+  Read();
+  std::vector<KeyAction> none;
+  m_pads->ReadingLine(true, none);
+  pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+  Read();
+  ASSERT_NE(m_pads->Keyboard(), nullptr);
+  m_pads->KeyboardUsed();
+  EXPECT_EQ(m_pads->Keyboard(), nullptr);
+}
+
+TEST_F(GamePadsTest, AKeyHeldWhenALineBeginsIsLetGoAndDoesNothingUntilPressedAgain) {
+  VirtualPad& pad = Plug();
+  Read();
+  pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  ExpectKey(Read(), Kind::Press, "Left");
+  std::vector<KeyAction> actions;
+  m_pads->ReadingLine(true, actions);
+  ExpectKey(actions, Kind::Release, "Left");
+  pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+  EXPECT_TRUE(Read().empty());
+  EXPECT_EQ(m_pads->Keyboard()->Selected(), 0) << "the held d-pad moved nothing";
+}
+
+TEST_F(GamePadsTest, LosingTheFocusLetsGoOfTheKeysHeld) {
+  VirtualPad& pad = Plug();
+  Read();
+  pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+  ExpectKey(Read(), Kind::Press, "Space");
+  EXPECT_TRUE(m_pads->HoldsAKey());
+  std::vector<KeyAction> actions;
+  m_pads->ReleaseAll(actions);
+  ExpectKey(actions, Kind::Release, "Space");
+  EXPECT_FALSE(m_pads->HoldsAKey());
+  // A, still down, does nothing until let go.
+  pad.Button(SDL_CONTROLLER_BUTTON_B, true);
+  ExpectKey(Read(), Kind::Press, "Esc");
 }
 
 TEST_F(GamePadsTest, AJoystickThatIsNoGameControllerIsLeftAlone) {

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <SDL_gamecontroller.h>
-
 #include <string>
 
 #include "console/pc_keys.h"
 #include "host/live/key_places.h"
-#include "host/live/pad_buttons.h"
 #include "host/sdl/key_translator.h"
 
 namespace zef {
@@ -251,7 +248,7 @@ TEST(KeyTranslator, LosingTheKeyboardLetsEveryKeyUp) {
   EXPECT_TRUE(out.empty());
 }
 
-// The shared tables name keys and buttons by numbers that SDL must agree with.
+// The shared key table names keys by numbers that SDL must agree with.
 TEST(SharedTables, SdlScanCodesAreTheHidUsagesOfTheKeyTable) {
   EXPECT_EQ(FindKeyPlaceByUsage(SDL_SCANCODE_RETURN)->code, "Enter");
   EXPECT_EQ(FindKeyPlaceByUsage(SDL_SCANCODE_UP)->code, "ArrowUp");
@@ -260,23 +257,6 @@ TEST(SharedTables, SdlScanCodesAreTheHidUsagesOfTheKeyTable) {
   EXPECT_EQ(FindKeyPlaceByUsage(SDL_SCANCODE_RALT)->code, "AltRight");
   EXPECT_EQ(LetterOrDigitAt(SDL_SCANCODE_Q), 'q');
   EXPECT_EQ(LetterOrDigitAt(SDL_SCANCODE_0), '0');
-}
-
-TEST(SharedTables, ThePadTableUsesSdlsGameControllerButtons) {
-  struct Case {
-    SDL_GameControllerButton button;
-    const char* code;
-  };
-  for (const Case& c : {Case{SDL_CONTROLLER_BUTTON_A, "Space"}, Case{SDL_CONTROLLER_BUTTON_B, "Escape"},
-                        Case{SDL_CONTROLLER_BUTTON_START, "Enter"}, Case{SDL_CONTROLLER_BUTTON_DPAD_UP, "ArrowUp"},
-                        Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, "ArrowDown"}, Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "ArrowLeft"},
-                        Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "ArrowRight"}}) {
-    bool found = false;
-    for (const PadButton& b : PadButtons()) found = found || (b.sdlButton == c.button && b.code == c.code);
-    EXPECT_TRUE(found) << c.code;
-  }
-  EXPECT_EQ(SDL_CONTROLLER_AXIS_LEFTX, 0);
-  EXPECT_EQ(SDL_CONTROLLER_AXIS_LEFTY, 1);
 }
 
 }  // namespace

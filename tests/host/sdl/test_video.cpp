@@ -102,6 +102,54 @@ TEST_P(VideoTest, TheCursorBlinksInPlace) {
   EXPECT_EQ(At(14, 12 + 26), (Rgb{0, 0, 0}));
 }
 
+// SDL's software renderer blends in 256ths, a level or two from the exact mix.
+bool Near(const Rgb& a, const Rgb& b) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (std::abs(a[i] - b[i]) > 2) return false;
+  }
+  return true;
+}
+
+// In the default window's picture, 960 x 720 at (12, 12), the pad's keyboard lies 759 x 134 pixels at
+// (112, 570); its first key, the highlighted 1, 72 x 22 at (118, 576); between its second and third
+// rows of keys, lines 624 and 625 are the panel's.
+TEST_P(VideoTest, ThePadsKeyboardShowsOverTheLowerPartOfThePicture) {
+  Screen screen = testing::BlankScreen(ScreenMode::Graphics320x200);
+  for (int x = 0; x < 320; ++x) screen.PixelAt(x, 170) = 14;  // yellow, fully so on lines 625 and 626 of the window
+  m_video->Show(screen, {}, false);
+  const std::vector<Uint8> without = Pixels();
+
+  const PadKeyboard keyboard;
+  EXPECT_TRUE(m_video->ShowPadKeyboard(&keyboard));
+  EXPECT_TRUE(m_video->Show(screen, {}, false)) << "the keyboard alone is something new to show";
+  EXPECT_FALSE(m_video->ShowPadKeyboard(&keyboard));
+  EXPECT_EQ(At(119, 577), (Rgb{85, 85, 255})) << "the highlighted key in light blue";
+  EXPECT_TRUE(Near(At(113, 571), {14, 14, 20})) << "the dark panel over black";
+  // The yellow shows through the panel, dimmed: 15% of (255, 255, 85) and 85% of (16, 16, 24).
+  EXPECT_TRUE(Near(At(500, 625), {52, 52, 33}));
+  EXPECT_EQ(At(111, 625), (Rgb{255, 255, 85})) << "beside it the picture as it was";
+
+  EXPECT_TRUE(m_video->ShowPadKeyboard(nullptr));
+  EXPECT_TRUE(m_video->Show(screen, {}, false));
+  EXPECT_TRUE(Pixels() == without) << "gone, the picture is as it was";
+}
+
+TEST_P(VideoTest, WhatChangedUnderThePadsKeyboardLooksAsIfAllWereRepainted) {
+  Screen screen = testing::BlankScreen(ScreenMode::Graphics320x200);
+  PadKeyboard keyboard;
+  m_video->ShowPadKeyboard(&keyboard);
+  m_video->Show(screen, {}, false);
+  for (int x = 0; x < 320; ++x) screen.PixelAt(x, 170) = 14;
+  screen.PixelAt(160, 160) = 40;
+  m_video->Show(screen, {}, false);
+  keyboard.Move(1, 0);
+  m_video->ShowPadKeyboard(&keyboard);
+  m_video->Show(screen, {}, false);
+  const std::vector<Uint8> partial = Pixels();
+  m_video->Show(screen, {}, true);
+  EXPECT_TRUE(Pixels() == partial);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drawing, VideoTest,
                          ::testing::Values(VideoOptions::Drawing::Surface, VideoOptions::Drawing::Renderer),
                          [](const auto& info) {

@@ -13,7 +13,7 @@ using std::chrono::milliseconds;
 
 struct Fixture {
   std::atomic<int> wakes{0};
-  Exchange exchange{[this] { ++wakes; }};
+  Exchange exchange{[this](Exchange::Wake) { ++wakes; }};
   ToneTimeline timeline;
   SoundHorizon horizon;
   std::ostringstream recording;
