@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "host/live/volume.h"
 #include "host/render/png.h"
 #include "host/render/screen_json.h"
 #include "host/script/time_and_speed.h"
@@ -68,9 +69,8 @@ int WindowRun::Run(const ProgramBody& program) {
   }
 
   if (!m_settings.mute && m_settings.volume > 0) {
-    const double level = m_settings.volume / 100.0;
-    Result<std::unique_ptr<AudioOut>> audio =
-        AudioOut::Open(m_timeline, m_horizon, static_cast<float>(0.5 * level * level), [this] { Wake(kAudioWakes); });
+    Result<std::unique_ptr<AudioOut>> audio = AudioOut::Open(
+        m_timeline, m_horizon, static_cast<float>(SpeakerPeak(m_settings.volume)), [this] { Wake(kAudioWakes); });
     if (audio) {
       m_audio = std::move(*audio);
     } else {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "console/json.h"
+#include "host/live/volume.h"
 #include "host/render/picture_layout.h"
 
 namespace zef::page {
@@ -113,3 +114,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int* ZefLayOutPicture(int width, int heigh
   std::copy(std::begin(values), std::end(values), std::begin(place));
   return place;
 }
+
+// The page's volume control, 0 to 100, as the gain on the samples, which are made at full volume: the
+// window's curve.
+extern "C" EMSCRIPTEN_KEEPALIVE double ZefSpeakerGain(int volume) { return zef::SpeakerPeak(volume) / zef::SpeakerPeak(100); }

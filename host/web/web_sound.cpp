@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "host/live/volume.h"
 #include "host/web/page.h"
 
 namespace zef {
 
 namespace {
-constexpr float kAmplitude = 0.25f;
+// The samples are made at full volume; the page scales them by its volume (ZefSpeakerGain).
+const float kAmplitude = static_cast<float>(SpeakerPeak(100));
 }  // namespace
 
 WebSound::WebSound(int sampleRate) : m_sound(sampleRate, kAmplitude) {}

@@ -69,9 +69,10 @@
   // An iframe that does not allow fullscreen gets no button for it.
   if (!document.fullscreenEnabled) fullscreenButton.hidden = true;
 
+  // The volume follows the window's curve, which the program gives.
   function applyVolume() {
     muteButton.textContent = saved.muted ? 'Unmute' : 'Mute';
-    if (gain) gain.gain.value = saved.muted ? 0 : saved.volume / 100;
+    if (gain && window.Module && Module._ZefSpeakerGain) gain.gain.value = saved.muted ? 0 : Module._ZefSpeakerGain(saved.volume);
   }
 
   // The program sleeps until its time or until something happens during the sleep that it must see.
@@ -538,6 +539,7 @@
     printErr: (t) => console.log(t),
     onRuntimeInitialized() {
       loaded = true;
+      applyVolume();
       showLines();
       if (state === 'idle') showStartLine();
     },
