@@ -19,9 +19,17 @@ constexpr int kCellHeight = kTextFont.Height();
 
 }  // namespace
 
-std::uint32_t PixelOf(const Rgb6& colour) {
-  return (static_cast<std::uint32_t>(Level8(colour.r)) << 16) | (static_cast<std::uint32_t>(Level8(colour.g)) << 8) |
-         Level8(colour.b);
+std::uint32_t PixelOf(const Rgb6& colour, PixelOrder order) {
+  const std::uint32_t r = Level8(colour.r), g = Level8(colour.g), b = Level8(colour.b);
+  if (order == PixelOrder::Rgba) {
+    // The bytes R, G, B, A in memory, as a canvas takes them.
+    const std::array<std::uint8_t, 4> bytes = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                               static_cast<std::uint8_t>(b), 255};
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, bytes.data(), sizeof pixel);
+    return pixel;
+  }
+  return (r << 16) | (g << 8) | b;
 }
 
 void ScreenPainter::Resize(int width, int height) {
@@ -49,7 +57,7 @@ const ScreenPainter::Damage& ScreenPainter::Paint(const Screen& screen, const Re
   const int width = text ? kTextColumns * kCellWidth : std::max(0, screen.width);
   const int height = text ? kTextRows * kCellHeight : std::max(0, screen.height);
   std::array<std::uint32_t, 256> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = PixelOf(screen.palette[i]);
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = PixelOf(screen.palette[i], m_order);
   if (!m_valid || width != m_width || height != m_height || screen.mode != m_mode || colours != m_colours) {
     Resize(width, height);
     m_mode = screen.mode;

@@ -9,12 +9,19 @@
 
 namespace zef {
 
+// How a target wants its 32-bit pixels: 0x00RRGGBB (SDL's textures and surfaces), or red, green, blue
+// and alpha bytes in memory order (a canvas's ImageData), 0xFFBBGGRR on a little-endian machine.
+enum class PixelOrder { Xrgb, Rgba };
+
 // The picture a VGA monitor shows for the screen at the mode's own resolution (720 x 400 in the text
-// mode, the mode's pixels in a graphics mode), as 32-bit 0x00RRGGBB pixels, kept from one frame to the
-// next and redrawn only where the screen changed: the cells whose look changed, the rows of pixels that
-// differ. The border is the overscan's colour around it; its change redraws nothing of the picture.
+// mode, the mode's pixels in a graphics mode), as 32-bit pixels in its target's order, kept from one
+// frame to the next and redrawn only where the screen changed: the cells whose look changed, the rows of
+// pixels that differ. The border is the overscan's colour around it; its change redraws nothing of the
+// picture.
 class ScreenPainter {
  public:
+  explicit ScreenPainter(PixelOrder order = PixelOrder::Xrgb) : m_order(order) {}
+
   // What the last Paint changed.
   struct Damage {
     bool everything = false;  // a new size or mode, a new palette: the whole picture
@@ -29,6 +36,7 @@ class ScreenPainter {
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   const std::uint32_t* Pixels() const { return m_pixels.data(); }
+  // The overscan's colour, in the pixels' order.
   std::uint32_t Border() const { return m_border; }
 
  private:
@@ -47,6 +55,7 @@ class ScreenPainter {
   void PaintCell(int row, int column, const Look& look);
   void AddBand(int x0, int y0, int x1, int y1);
 
+  PixelOrder m_order;
   bool m_valid = false;
   int m_width = 0, m_height = 0;
   ScreenMode m_mode = ScreenMode::Text80x25;
@@ -60,7 +69,7 @@ class ScreenPainter {
   std::uint32_t m_cursorColour = 0;
 };
 
-// A colour of the palette as a 0x00RRGGBB pixel.
-std::uint32_t PixelOf(const Rgb6& colour);
+// A colour of the palette as a pixel in `order`.
+std::uint32_t PixelOf(const Rgb6& colour, PixelOrder order = PixelOrder::Xrgb);
 
 }  // namespace zef

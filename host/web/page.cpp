@@ -30,8 +30,8 @@ EM_JS(double, JsLocalTimeOfDay, (), {
   const d = new Date();
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1e6 + d.getMilliseconds() * 1e3;
 });
-EM_JS(void, JsPresent, (const std::uint8_t* rows, int width, int height, int firstRow, int endRow), {
-  ZefPage.present(HEAPU8.subarray(rows, rows + width * (endRow - firstRow) * 4), width, height, firstRow, endRow);
+EM_JS(void, JsPresent, (const std::uint32_t* pixels, int width, int height, int firstRow, int endRow), {
+  ZefPage.present(pixels, width, height, firstRow, endRow);
 });
 EM_JS(void, JsShowBorder, (std::uint32_t colour), { ZefPage.showBorder(colour); });
 EM_ASYNC_JS(void, JsSleep, (int millis), { await ZefPage.sleep(millis); });
@@ -66,8 +66,8 @@ void ProgramBegan() { JsProgramBegan(); }
 void ProgramEnded() { JsProgramEnded(); }
 Micros LocalTimeOfDay() { return static_cast<Micros>(JsLocalTimeOfDay()); }
 
-void Present(const std::uint8_t* rows, int width, int height, int firstRow, int endRow) {
-  JsPresent(rows, width, height, firstRow, endRow);
+void Present(const std::uint32_t* pixels, int width, int height, int firstRow, int endRow) {
+  JsPresent(pixels, width, height, firstRow, endRow);
 }
 void ShowBorder(std::uint32_t colour) { JsShowBorder(colour); }
 bool Hidden() { return JsHidden() != 0; }

@@ -40,9 +40,10 @@ void ProgramEnded();
 // The local time of day, in microseconds since midnight.
 Micros LocalTimeOfDay();
 
-// Hands the canvas, of `width` x `height` pixels, its rows `firstRow` up to `endRow` in RGBA bytes, to
-// be drawn at the next display refresh. A canvas of a new size is handed all its rows.
-void Present(const std::uint8_t* rows, int width, int height, int firstRow, int endRow);
+// Hands the canvas, of `width` x `height` pixels in red, green, blue and alpha bytes, the picture at
+// `pixels`, whose rows `firstRow` up to `endRow` changed, to be drawn at the next display refresh. The
+// page reads the pixels where they are, then or later, until the next call.
+void Present(const std::uint32_t* pixels, int width, int height, int firstRow, int endRow);
 // The overscan's new colour (0xRRGGBB), to be shown at the next display refresh.
 void ShowBorder(std::uint32_t colour);
 // Whether the tab is hidden.

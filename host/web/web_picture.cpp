@@ -24,24 +24,12 @@ void WebPicture::Refresh(std::chrono::nanoseconds sinceStart) {
   m_phases = phases;
 
   const ScreenPainter::Damage& damage = m_painter.Paint(*m_screen, phases);
-  if (damage.border) page::ShowBorder(m_painter.Border());
+  if (damage.border) page::ShowBorder(PixelOf(m_screen->palette[m_screen->border]));
   if (damage.areas.empty()) return;
-  const int width = m_painter.Width();
+  // The painter paints in the canvas's byte order: its rows go to the page as they are.
   const int first = damage.areas.front().y;
   const int end = damage.areas.back().y + damage.areas.back().h;
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(end - first);
-  m_rows.resize(count * 4);
-  // Through local pointers: a store of a byte may alias anything, the vectors' own pointers included.
-  const std::uint32_t* from = m_painter.Pixels() + static_cast<std::size_t>(width) * static_cast<std::size_t>(first);
-  std::uint8_t* to = m_rows.data();
-  for (std::size_t i = 0; i < count; ++i, to += 4) {
-    const std::uint32_t pixel = from[i];
-    to[0] = static_cast<std::uint8_t>(pixel >> 16);
-    to[1] = static_cast<std::uint8_t>(pixel >> 8);
-    to[2] = static_cast<std::uint8_t>(pixel);
-    to[3] = 255;
-  }
-  page::Present(m_rows.data(), width, m_painter.Height(), first, end);
+  page::Present(m_painter.Pixels(), m_painter.Width(), m_painter.Height(), first, end);
 }
 
 }  // namespace zef

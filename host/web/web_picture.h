@@ -36,8 +36,7 @@ class WebPicture {
   mutable bool m_blinkingKnown = false;
   mutable Blinking m_blinking;
   RenderOptions m_phases;
-  ScreenPainter m_painter;
-  std::vector<std::uint8_t> m_rows;  // the changed rows in the canvas's red, green, blue and alpha bytes
+  ScreenPainter m_painter{PixelOrder::Rgba};
 };
 
 }  // namespace zef

@@ -36,6 +36,24 @@ TEST(ScreenPainter, OneChangedCellRedrawsThatCellOnly) {
   ExpectSameAsFresh(painter, screen, {});
 }
 
+TEST(ScreenPainter, ACanvasGetsTheSamePictureAsRedGreenBlueAndAlphaBytes) {
+  Screen screen = testing::EmptyTextScreen();
+  screen.CellAt(1, 1) = {'A', Attribute::Make(14, 1, false)};
+  ScreenPainter window;
+  ScreenPainter canvas(PixelOrder::Rgba);
+  window.Paint(screen, {});
+  canvas.Paint(screen, {});
+  const std::size_t count = static_cast<std::size_t>(window.Width()) * static_cast<std::size_t>(window.Height());
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(canvas.Pixels());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t pixel = window.Pixels()[i];
+    ASSERT_EQ(bytes[i * 4], pixel >> 16 & 0xFF);
+    ASSERT_EQ(bytes[i * 4 + 1], pixel >> 8 & 0xFF);
+    ASSERT_EQ(bytes[i * 4 + 2], pixel & 0xFF);
+    ASSERT_EQ(bytes[i * 4 + 3], 255);
+  }
+}
+
 TEST(ScreenPainter, AnUnchangedScreenRedrawsNothing) {
   ScreenPainter painter;
   Screen screen = testing::EmptyTextScreen();

@@ -164,23 +164,22 @@ export async function SteeringLatencies(page, act) {
     const pressed = (e) => {
       if (e.type === 'keydown' && e.repeat) return;
       if (press) times.push(500);
-      // The picture as the canvas has it, kept up to date with what the program hands over.
-      const picture = new ImageData(new Uint8ClampedArray(ZefPage.picture.data), ZefPage.picture.width);
+      const picture = ZefPage.picture;
       press = { at: performance.now(), picture, from: fighterIn(picture.data, picture.width, 0) };
     };
     window.addEventListener('pointerdown', pressed, true);
     window.addEventListener('keydown', pressed, true);
     const present = ZefPage.present;
-    ZefPage.present = (rows, width, height, firstRow, endRow) => {
-      if (press && width === press.picture.width && height === press.picture.height) {
-        press.picture.data.set(rows, firstRow * width * 4);
-        const at = fighterIn(press.picture.data, width, 0);
+    ZefPage.present = (...args) => {
+      present(...args);
+      const now = ZefPage.picture;
+      if (press && now.width === press.picture.width && now.height === press.picture.height) {
+        const at = fighterIn(now.data, now.width, 0);
         if (press.from !== null && at !== null && Math.abs(at - press.from) >= 2) {
           times.push(performance.now() - press.at);
           press = null;
         }
       }
-      present(rows, width, height, firstRow, endRow);
     };
   });
   await act();

@@ -200,6 +200,7 @@ async function KeyboardRun(browser, server) {
   note(`fighter x: ${x0} -> ${x1} -> ${x2}`);
   Expect(x1 < x0 - 1 && x2 > x1 + 5, 'the arrow keys move the fighter');
 
+  await Dodge(page, (key) => person.press(key));
   await page.evaluate(() => { window.zefCapturedSound = []; });
   await person.press('Space');
   await Sleep(300);
@@ -460,6 +461,8 @@ async function TouchRun(browser, server, name, setUp) {
   const helpLine = await page.evaluate(() => document.getElementById('help').textContent);
   Expect(/Fire shoots/.test(helpLine), `${name}: the help line speaks of the touch controls`);
 
+  // A shot that misses: a hit's explosion would follow the laser's six tones at once.
+  await dodge();
   await page.evaluate(() => { window.zefCapturedSound = []; });
   await person.tap('[data-code="Space"]');
   await Sleep(1200);

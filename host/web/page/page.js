@@ -277,7 +277,7 @@
     const reserved = lines + (touching() && !side ? touch.offsetHeight : 0);
     const roomW = Math.floor(Math.max(100, window.innerWidth - (side ? 2 * 230 : 0)) * dpr);
     const roomH = Math.floor(Math.max(100, window.innerHeight - reserved) * dpr);
-    if (!image || !window.Module || !Module._ZefLayOutPicture) {
+    if (!pixels || !window.Module || !Module._ZefLayOutPicture) {
       const w = Math.min(roomW, roomH * 4 / 3);
       canvas.style.width = (w / dpr) + 'px';
       canvas.style.height = (w * 3 / 4 / dpr) + 'px';
@@ -334,8 +334,11 @@
     if (turnDone) turnDone();
   };
   const kShortSleepMillis = 50;
-  // The program's picture at the mode's own size, from which the canvas is enlarged.
-  let image = null;
+  // The program's picture at the mode's own size, from which the canvas is enlarged: the painter's own
+  // pixels in the program's memory, read where they are (its memory may move as it grows).
+  let pixels = 0;
+  const programImage = () => (pixels ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels,
+                                                                             picture.width * picture.height * 4), picture.width) : null);
   const source = document.createElement('canvas');
   const sourceContext = source.getContext('2d', { alpha: false, willReadFrequently: true });
   let dirty = null;   // the rows that changed
@@ -345,11 +348,11 @@
   function draw() {
     drawing = false;
     drawnAt = performance.now();
-    if (dirty) {
+    if (dirty && pixels) {
       const rows = dirty.end - dirty.first;
-      sourceContext.putImageData(image, 0, 0, 0, dirty.first, image.width, rows);
-      context.drawImage(source, 0, dirty.first, image.width, rows,
-                        0, dirty.first * prescale.y, image.width * prescale.x, rows * prescale.y);
+      sourceContext.putImageData(programImage(), 0, 0, 0, dirty.first, picture.width, rows);
+      context.drawImage(source, 0, dirty.first, picture.width, rows,
+                        0, dirty.first * prescale.y, picture.width * prescale.x, rows * prescale.y);
     }
     if (border !== null) monitor.style.background = '#' + border.toString(16).padStart(6, '0');
     dirty = null;
@@ -368,7 +371,7 @@
     pad,
     get state() { return state; },
     get waiting() { return waitingForKeys; },
-    get picture() { return image; },
+    get picture() { return programImage(); },
     get padKeyboard() { return padKeys.classList.contains('shown') ? padKeys.querySelector('.selected').textContent : null; },
     nextKey: () => keys.shift(),
     takeStart() {
@@ -395,17 +398,18 @@
       typing.blur();
       showLines();
     },
-    present(rows, width, height, firstRow, endRow) {
-      if (!image || image.width !== width || image.height !== height) {
+    present(at, width, height, firstRow, endRow) {
+      const newMode = !pixels || width !== picture.width || height !== picture.height;
+      pixels = at;
+      if (newMode) {
         picture = { width, height };
         source.width = width;
         source.height = height;
-        image = sourceContext.createImageData(width, height);
-        image.data.set(rows, firstRow * width * 4);
+        dirty = { first: 0, end: height };
         layOut();
+        drawSoon();
         return;
       }
-      image.data.set(rows, firstRow * width * 4);
       dirty = dirty ? { first: Math.min(dirty.first, firstRow), end: Math.max(dirty.end, endRow) }
                     : { first: firstRow, end: endRow };
       drawSoon();
