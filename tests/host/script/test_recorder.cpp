@@ -32,7 +32,7 @@ std::vector<std::string> EveryKeyName() {
 
 TEST(Recorder, WritesTheStartTheSpeedAndEachKeyAtItsTime) {
   std::ostringstream out;
-  Recorder recorder(out, ((13LL * 60 + 5) * 60 + 9) * 1'000'000 + 470'000, 1.25);
+  Recorder recorder({&out}, ((13LL * 60 + 5) * 60 + 9) * 1'000'000 + 470'000, 1.25);
   recorder.Press(1'234'567, 0x1E, "a");
   recorder.Release(1'300'000, 0x1E);
   recorder.Press(1'300'000, 0x2A, "", "CapsLock");
@@ -66,7 +66,7 @@ TEST(Recorder, EveryPressAScriptCanMakeHasANameThatReadsBackAsIt) {
 
 TEST(Recorder, ARecordingReadsBackAsTheSameKeysAtTheSameTimes) {
   std::ostringstream out;
-  Recorder recorder(out, 0, 0.1 + 0.2);  // a speed with no short decimal form
+  Recorder recorder({&out}, 0, 0.1 + 0.2);  // a speed with no short decimal form
   const std::vector<std::string> names = EveryKeyName();
   Micros t = 0;
   for (const std::string& name : names) {
@@ -101,7 +101,7 @@ TEST(Recorder, ARecordingReadsBackAsTheSameKeysAtTheSameTimes) {
 
 TEST(Recorder, AKeyGoesUpByTheNameItWentDownBy) {
   std::ostringstream out;
-  Recorder recorder(out, 0, 1);
+  Recorder recorder({&out}, 0, 1);
   // Two characters of no PC key, held at once.
   recorder.Press(1'000, 0, "\x82");
   recorder.Press(1'000, 0, "\x85");
@@ -116,7 +116,7 @@ TEST(Recorder, AKeyGoesUpByTheNameItWentDownBy) {
 
 TEST(Recorder, APressNoScriptNamesIsACommentAndSoIsNotReleased) {
   std::ostringstream out;
-  Recorder recorder(out, 0, 1);
+  Recorder recorder({&out}, 0, 1);
   recorder.Press(1'000, 0x7777, "zz");
   recorder.Release(2'000, 0x7777);
   EXPECT_EQ(out.str().substr(out.str().find("speed 1\n") + 8),
@@ -128,7 +128,7 @@ TEST(Recorder, APressNoScriptNamesIsACommentAndSoIsNotReleased) {
 
 TEST(Recorder, ASpeedChangeReadsBackAtItsMoment) {
   std::ostringstream out;
-  Recorder recorder(out, 0, 1);
+  Recorder recorder({&out}, 0, 1);
   recorder.Press(1'000, 0x1E, "a");
   recorder.Speed(2'000, 1.5);
   recorder.Release(3'000, 0x1E);

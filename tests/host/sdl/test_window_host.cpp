@@ -17,7 +17,7 @@ struct Fixture {
   ToneTimeline timeline;
   SoundHorizon horizon;
   std::ostringstream recording;
-  Recorder recorder{recording, 0, 1.0};
+  Recorder recorder{{&recording}, 0, 1.0};
   WallTime start = SteadyClock::now();
   WindowHost host{exchange, timeline, horizon, &recorder, start};
 

@@ -1,0 +1,227 @@
+#include "host/script/recording_bytes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "console/console.h"
+#include "console/pc_keys.h"
+#include "host/script/time_and_speed.h"
+
+namespace zef {
+
+namespace {
+
+constexpr std::uint64_t kSpeedEntry = 0, kEndEntry = 1, kFirstKeyEntry = 2;
+constexpr std::uint64_t kHundredthsADay = 24ULL * 3600 * 100;
+constexpr int kMaxNumberBytes = 9;  // 63 bits
+
+void PutNumber(std::string& out, std::uint64_t n) {
+  do {
+    const auto low = static_cast<char>(n & 0x7F);
+    n >>= 7;
+    out += static_cast<char>(low | (n != 0 ? 0x80 : 0));
+  } while (n != 0);
+}
+
+// (The web build's C++ library has no std::bit_cast.)
+void PutSpeed(std::string& out, double speed) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &speed, sizeof bits);
+  for (int i = 0; i < 8; ++i) out += static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+
+// The entries as they are written, and the table of the names they use.
+struct Writer {
+  std::string entries;
+  std::vector<std::string> names;
+  Micros last = 0;
+
+  void Entry(Micros at, std::uint64_t what) {
+    PutNumber(entries, static_cast<std::uint64_t>(at - last));
+    last = at;
+    PutNumber(entries, what);
+  }
+  void Key(Micros at, const std::string& name, bool down) {
+    auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end()) found = names.insert(names.end(), name);
+    Entry(at, kFirstKeyEntry + 2 * static_cast<std::uint64_t>(found - names.begin()) + (down ? 0 : 1));
+  }
+};
+
+// The word of a command that only a script written by hand holds.
+const char* NotInARecording(ScriptCommand::Kind kind) {
+  switch (kind) {
+    case ScriptCommand::Kind::Wait: return "wait";
+    case ScriptCommand::Kind::Idle: return "idle";
+    case ScriptCommand::Kind::Snap: return "snap";
+    default: return nullptr;
+  }
+}
+
+// Reads the bytes front to back; each read fails once they run out.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+  bool AtEnd() const { return m_at == m_bytes.size(); }
+
+  Result<std::uint64_t> Number() {
+    std::uint64_t n = 0;
+    for (int i = 0; i < kMaxNumberBytes; ++i) {
+      if (AtEnd()) return CutShort();
+      const auto byte = static_cast<std::uint8_t>(m_bytes[m_at++]);
+      n |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
+      if ((byte & 0x80) == 0) return n;
+    }
+    return Failure{"holds a number of more than 63 bits"};
+  }
+
+  Result<double> Speed() {
+    if (m_bytes.size() - m_at < 8) return CutShort();
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(m_bytes[m_at++])) << (8 * i);
+    double speed = 0;
+    std::memcpy(&speed, &bits, sizeof speed);
+    if (!(speed >= kMinSpeed && speed <= kMaxSpeed)) return Failure{"sets a speed outside " + SpeedRangeText()};
+    return speed;
+  }
+
+  Result<std::string_view> Text(std::uint64_t size) {
+    if (m_bytes.size() - m_at < size) return CutShort();
+    const std::string_view text = m_bytes.substr(m_at, size);
+    m_at += size;
+    return text;
+  }
+
+ private:
+  static Failure CutShort() { return Failure{"is cut short"}; }
+
+  std::string_view m_bytes;
+  std::size_t m_at = 0;
+};
+
+// The key table: each name, read as the script reader reads a key's name.
+Result<std::vector<KeyStroke>> ReadKeyNames(Reader& in) {
+  const Result<std::uint64_t> count = in.Number();
+  if (!count) return Failure{count.Error()};
+  if (*count > kMaxKeyNames) return Failure{"names more than " + std::to_string(kMaxKeyNames) + " keys"};
+  std::vector<KeyStroke> keys;
+  for (std::uint64_t i = 0; i < *count; ++i) {
+    const Result<std::uint64_t> size = in.Number();
+    if (!size) return Failure{size.Error()};
+    if (*size == 0 || *size > kMaxKeyNameBytes) {
+      return Failure{"names a key by " + std::to_string(*size) + " bytes, not 1 to " + std::to_string(kMaxKeyNameBytes)};
+    }
+    const Result<std::string_view> name = in.Text(*size);
+    if (!name) return Failure{name.Error()};
+    // A blank or a control character would end the name on a script's line, or the line itself.
+    if (std::any_of(name->begin(), name->end(), [](char c) { return static_cast<std::uint8_t>(c) <= 0x20 || c == 0x7F; })) {
+      return Failure{"names a key with a blank or a control character in its name"};
+    }
+    std::optional<KeyStroke> stroke = KeyStrokeByName(*name);
+    if (!stroke) return Failure{"names no such key: " + std::string(*name)};
+    keys.push_back(std::move(*stroke));
+  }
+  return keys;
+}
+
+}  // namespace
+
+Result<std::string> RecordingBytes(const Script& script, const std::optional<RunEnd>& end) {
+  Writer writer;
+  HeldKeyNames held;
+  Micros at = 0;
+  for (const ScriptCommand& c : script.commands) {
+    const auto onLine = [&c](const std::string& what) { return Failure{"line " + std::to_string(c.line) + ": " + what}; };
+    if (const char* word = NotInARecording(c.kind)) {
+      return onLine(std::string(word) + " is in no recording: a replay link holds keys at their machine times");
+    }
+    switch (c.kind) {
+      case ScriptCommand::Kind::At:
+        if (c.micros < at) return onLine("at " + SecondsText(c.micros) + " goes back in time from " + SecondsText(at));
+        at = c.micros;
+        break;
+      case ScriptCommand::Kind::Press: {
+        const std::optional<std::string> name = held.Press(c.key, c.Bytes());
+        if (!name) return onLine("a press that no script names");
+        writer.Key(at, *name, true);
+        break;
+      }
+      case ScriptCommand::Kind::Release: {
+        const std::optional<std::string> name = held.Release(c.key);
+        if (!name) return onLine("lets go of a key that is not down");
+        writer.Key(at, *name, false);
+        break;
+      }
+      case ScriptCommand::Kind::Speed:
+        writer.Entry(at, kSpeedEntry);
+        PutSpeed(writer.entries, c.speed);
+        break;
+      default: break;
+    }
+  }
+  if (end && end->at < at) return Failure{"the recording ends at " + SecondsText(end->at) + ", before its last key"};
+  if (end && (end->status < 0 || end->status > 255)) return Failure{"the recording ends with a status outside 0 to 255"};
+  writer.Entry(end ? end->at : at, kEndEntry);
+  PutNumber(writer.entries, end ? 1 + static_cast<std::uint64_t>(end->status) : 0);
+
+  std::string bytes;
+  PutNumber(bytes, static_cast<std::uint64_t>(script.startTimeOfDay.value_or(kDefaultStartTimeOfDay) / 10'000));
+  PutSpeed(bytes, script.speed.value_or(1.0));
+  PutNumber(bytes, writer.names.size());
+  for (const std::string& name : writer.names) {
+    PutNumber(bytes, name.size());
+    bytes += name;
+  }
+  return bytes + writer.entries;
+}
+
+Result<std::string> RecordingScript(std::string_view bytes) {
+  Reader in(bytes);
+  const Result<std::uint64_t> start = in.Number();
+  if (!start) return Failure{start.Error()};
+  if (*start >= kHundredthsADay) return Failure{"starts at no time of day: hundredth " + std::to_string(*start)};
+  const Result<double> speed = in.Speed();
+  if (!speed) return Failure{speed.Error()};
+  const Result<std::vector<KeyStroke>> keys = ReadKeyNames(in);
+  if (!keys) return Failure{keys.Error()};
+
+  std::ostringstream text;
+  Recorder recorder({&text}, static_cast<Micros>(*start) * 10'000, *speed);
+  Micros at = 0;
+  for (;;) {
+    const Result<std::uint64_t> delta = in.Number();
+    if (!delta) return Failure{delta.Error()};
+    if (*delta > static_cast<std::uint64_t>(kMaxScriptMicros - at)) {
+      return Failure{"runs past machine time " + SecondsText(kMaxScriptMicros)};
+    }
+    at += static_cast<Micros>(*delta);
+    const Result<std::uint64_t> what = in.Number();
+    if (!what) return Failure{what.Error()};
+    if (*what == kSpeedEntry) {
+      const Result<double> changed = in.Speed();
+      if (!changed) return Failure{changed.Error()};
+      recorder.Speed(at, *changed);
+    } else if (*what == kEndEntry) {
+      const Result<std::uint64_t> ended = in.Number();
+      if (!ended) return Failure{ended.Error()};
+      if (*ended > 256) return Failure{"ends with a status outside 0 to 255"};
+      if (*ended > 0) recorder.End({at, static_cast<int>(*ended - 1)});
+      if (!in.AtEnd()) return Failure{"goes on after its end"};
+      return text.str();
+    } else {
+      const std::uint64_t index = (*what - kFirstKeyEntry) / 2;
+      if (index >= keys->size()) {
+        return Failure{"names key " + std::to_string(index) + " of a table of " + std::to_string(keys->size())};
+      }
+      const KeyStroke& key = (*keys)[index];
+      const bool down = (*what - kFirstKeyEntry) % 2 == 0;
+      if (down && !recorder.Press(at, key.key, key.bytes)) return Failure{"presses a key that no script names"};
+      if (!down && !recorder.Release(at, key.key)) return Failure{"lets go of a key that is not down"};
+    }
+  }
+}
+
+}  // namespace zef
