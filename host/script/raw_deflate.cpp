@@ -13,17 +13,26 @@ constexpr int kRawWindowBits = -15;
 
 }  // namespace
 
-std::string RawDeflate(std::string_view bytes) {
+std::string RawDeflate(const std::vector<std::string_view>& parts) {
   z_stream stream{};
   deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kRawWindowBits, 9, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  // deflateBound leaves room for the whole stream, so one call finishes it.
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
+  std::string out;
+  std::array<char, 16384> chunk;
+  // zlib asks to be called again with the same flush for as long as it fills the space it is given.
+  const auto pour = [&](int flush) {
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
+      stream.avail_out = static_cast<uInt>(chunk.size());
+      deflate(&stream, flush);
+      out.append(chunk.data(), chunk.size() - stream.avail_out);
+    } while (stream.avail_out == 0);
+  };
+  for (const std::string_view part : parts) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
+    stream.avail_in = static_cast<uInt>(part.size());
+    pour(Z_BLOCK);
+  }
+  pour(Z_FINISH);
   deflateEnd(&stream);
   return out;
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <sstream>
-#include <vector>
 
 #include "console/console.h"
 #include "console/pc_keys.h"
@@ -14,9 +13,10 @@ namespace zef {
 
 namespace {
 
-constexpr std::uint64_t kSpeedEntry = 0, kEndEntry = 1, kFirstKeyEntry = 2;
+constexpr std::uint64_t kSpeedEvent = 0, kFirstKeyEvent = 1;
 constexpr std::uint64_t kHundredthsADay = 24ULL * 3600 * 100;
 constexpr int kMaxNumberBytes = 9;  // 63 bits
+constexpr std::size_t kLeastEventBytes = 4;  // its kind, two low bytes, the rest of its delta
 
 void PutNumber(std::string& out, std::uint64_t n) {
   do {
@@ -33,21 +33,26 @@ void PutSpeed(std::string& out, double speed) {
   for (int i = 0; i < 8; ++i) out += static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
-// The entries as they are written, and the table of the names they use.
+// The events as they are written, column by column, and the table of the names they use.
 struct Writer {
-  std::string entries;
   std::vector<std::string> names;
+  std::uint64_t count = 0;
+  std::string kinds, lows, mids, rests, speeds;
   Micros last = 0;
 
-  void Entry(Micros at, std::uint64_t what) {
-    PutNumber(entries, static_cast<std::uint64_t>(at - last));
+  void Event(Micros at, std::uint64_t kind) {
+    const auto delta = static_cast<std::uint64_t>(at - last);
     last = at;
-    PutNumber(entries, what);
+    ++count;
+    PutNumber(kinds, kind);
+    lows += static_cast<char>(delta & 0xFF);
+    mids += static_cast<char>((delta >> 8) & 0xFF);
+    PutNumber(rests, delta >> 16);
   }
   void Key(Micros at, const std::string& name, bool down) {
     auto found = std::find(names.begin(), names.end(), name);
     if (found == names.end()) found = names.insert(names.end(), name);
-    Entry(at, kFirstKeyEntry + 2 * static_cast<std::uint64_t>(found - names.begin()) + (down ? 0 : 1));
+    Event(at, kFirstKeyEvent + 2 * static_cast<std::uint64_t>(found - names.begin()) + (down ? 0 : 1));
   }
 };
 
@@ -66,6 +71,7 @@ class Reader {
  public:
   explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
   bool AtEnd() const { return m_at == m_bytes.size(); }
+  std::size_t Left() const { return m_bytes.size() - m_at; }
 
   Result<std::uint64_t> Number() {
     std::uint64_t n = 0;
@@ -79,7 +85,7 @@ class Reader {
   }
 
   Result<double> Speed() {
-    if (m_bytes.size() - m_at < 8) return CutShort();
+    if (Left() < 8) return CutShort();
     std::uint64_t bits = 0;
     for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(m_bytes[m_at++])) << (8 * i);
     double speed = 0;
@@ -89,15 +95,26 @@ class Reader {
   }
 
   Result<std::string_view> Text(std::uint64_t size) {
-    if (m_bytes.size() - m_at < size) return CutShort();
+    if (Left() < size) return CutShort();
     const std::string_view text = m_bytes.substr(m_at, size);
     m_at += size;
     return text;
   }
 
- private:
+  Result<std::vector<std::uint64_t>> Numbers(std::uint64_t count) {
+    std::vector<std::uint64_t> numbers;
+    numbers.reserve(count);
+    while (numbers.size() < count) {
+      const Result<std::uint64_t> n = Number();
+      if (!n) return Failure{n.Error()};
+      numbers.push_back(*n);
+    }
+    return numbers;
+  }
+
   static Failure CutShort() { return Failure{"is cut short"}; }
 
+ private:
   std::string_view m_bytes;
   std::size_t m_at = 0;
 };
@@ -127,9 +144,69 @@ Result<std::vector<KeyStroke>> ReadKeyNames(Reader& in) {
   return keys;
 }
 
+// Machine time `at` moved on by `delta`, or the message when that passes the last a script may reach.
+Result<Micros> Later(Micros at, std::uint64_t delta) {
+  if (delta > static_cast<std::uint64_t>(kMaxScriptMicros - at)) {
+    return Failure{"runs past machine time " + SecondsText(kMaxScriptMicros)};
+  }
+  return at + static_cast<Micros>(delta);
+}
+
+// The events of the columns, written as the recorder writes them, up to the end.
+Result<void> ReadEvents(Reader& in, const std::vector<KeyStroke>& keys, Recorder& recorder) {
+  const Result<std::uint64_t> count = in.Number();
+  if (!count) return Failure{count.Error()};
+  if (*count > in.Left() / kLeastEventBytes) return Reader::CutShort();
+  const Result<std::vector<std::uint64_t>> kinds = in.Numbers(*count);
+  if (!kinds) return Failure{kinds.Error()};
+  const Result<std::string_view> lows = in.Text(*count);
+  if (!lows) return Failure{lows.Error()};
+  const Result<std::string_view> mids = in.Text(*count);
+  if (!mids) return Failure{mids.Error()};
+  const Result<std::vector<std::uint64_t>> rests = in.Numbers(*count);
+  if (!rests) return Failure{rests.Error()};
+
+  Micros at = 0;
+  for (std::uint64_t i = 0; i < *count; ++i) {
+    // The rest of a delta past 47 bits would lose its top bits; any delta that long passes the limit.
+    const std::uint64_t rest = std::min<std::uint64_t>((*rests)[i], std::uint64_t{1} << 47);
+    const Result<Micros> when = Later(at, static_cast<std::uint8_t>((*lows)[i]) |
+                                              static_cast<std::uint64_t>(static_cast<std::uint8_t>((*mids)[i])) << 8 |
+                                              rest << 16);
+    if (!when) return Failure{when.Error()};
+    at = *when;
+    const std::uint64_t kind = (*kinds)[i];
+    if (kind == kSpeedEvent) {
+      const Result<double> speed = in.Speed();
+      if (!speed) return Failure{speed.Error()};
+      recorder.Speed(at, *speed);
+      continue;
+    }
+    const std::uint64_t index = (kind - kFirstKeyEvent) / 2;
+    if (index >= keys.size()) {
+      return Failure{"names key " + std::to_string(index) + " of a table of " + std::to_string(keys.size())};
+    }
+    const KeyStroke& key = keys[index];
+    const bool down = (kind - kFirstKeyEvent) % 2 == 0;
+    if (down && !recorder.Press(at, key.key, key.bytes)) return Failure{"presses a key that no script names"};
+    if (!down && !recorder.Release(at, key.key)) return Failure{"lets go of a key that is not down"};
+  }
+
+  const Result<std::uint64_t> untilEnd = in.Number();
+  if (!untilEnd) return Failure{untilEnd.Error()};
+  const Result<Micros> end = Later(at, *untilEnd);
+  if (!end) return Failure{end.Error()};
+  const Result<std::uint64_t> ended = in.Number();
+  if (!ended) return Failure{ended.Error()};
+  if (*ended > 256) return Failure{"ends with a status outside 0 to 255"};
+  if (*ended > 0) recorder.End({*end, static_cast<int>(*ended - 1)});
+  if (!in.AtEnd()) return Failure{"goes on after its end"};
+  return {};
+}
+
 }  // namespace
 
-Result<std::string> RecordingBytes(const Script& script, const std::optional<RunEnd>& end) {
+Result<std::vector<std::string>> RecordingBytes(const Script& script, const std::optional<RunEnd>& end) {
   Writer writer;
   HeldKeyNames held;
   Micros at = 0;
@@ -156,26 +233,29 @@ Result<std::string> RecordingBytes(const Script& script, const std::optional<Run
         break;
       }
       case ScriptCommand::Kind::Speed:
-        writer.Entry(at, kSpeedEntry);
-        PutSpeed(writer.entries, c.speed);
+        writer.Event(at, kSpeedEvent);
+        PutSpeed(writer.speeds, c.speed);
         break;
       default: break;
     }
   }
   if (end && end->at < at) return Failure{"the recording ends at " + SecondsText(end->at) + ", before its last key"};
   if (end && (end->status < 0 || end->status > 255)) return Failure{"the recording ends with a status outside 0 to 255"};
-  writer.Entry(end ? end->at : at, kEndEntry);
-  PutNumber(writer.entries, end ? 1 + static_cast<std::uint64_t>(end->status) : 0);
 
-  std::string bytes;
-  PutNumber(bytes, static_cast<std::uint64_t>(script.startTimeOfDay.value_or(kDefaultStartTimeOfDay) / 10'000));
-  PutSpeed(bytes, script.speed.value_or(1.0));
-  PutNumber(bytes, writer.names.size());
+  std::string head;
+  PutNumber(head, static_cast<std::uint64_t>(script.startTimeOfDay.value_or(kDefaultStartTimeOfDay) / 10'000));
+  PutSpeed(head, script.speed.value_or(1.0));
+  PutNumber(head, writer.names.size());
   for (const std::string& name : writer.names) {
-    PutNumber(bytes, name.size());
-    bytes += name;
+    PutNumber(head, name.size());
+    head += name;
   }
-  return bytes + writer.entries;
+  PutNumber(head, writer.count);
+  std::string tail = std::move(writer.speeds);
+  PutNumber(tail, static_cast<std::uint64_t>(end ? end->at - at : 0));
+  PutNumber(tail, end ? 1 + static_cast<std::uint64_t>(end->status) : 0);
+  return std::vector<std::string>{std::move(head), std::move(writer.kinds), std::move(writer.lows),
+                                  std::move(writer.mids), std::move(writer.rests), std::move(tail)};
 }
 
 Result<std::string> RecordingScript(std::string_view bytes) {
@@ -187,41 +267,10 @@ Result<std::string> RecordingScript(std::string_view bytes) {
   if (!speed) return Failure{speed.Error()};
   const Result<std::vector<KeyStroke>> keys = ReadKeyNames(in);
   if (!keys) return Failure{keys.Error()};
-
   std::ostringstream text;
   Recorder recorder({&text}, static_cast<Micros>(*start) * 10'000, *speed);
-  Micros at = 0;
-  for (;;) {
-    const Result<std::uint64_t> delta = in.Number();
-    if (!delta) return Failure{delta.Error()};
-    if (*delta > static_cast<std::uint64_t>(kMaxScriptMicros - at)) {
-      return Failure{"runs past machine time " + SecondsText(kMaxScriptMicros)};
-    }
-    at += static_cast<Micros>(*delta);
-    const Result<std::uint64_t> what = in.Number();
-    if (!what) return Failure{what.Error()};
-    if (*what == kSpeedEntry) {
-      const Result<double> changed = in.Speed();
-      if (!changed) return Failure{changed.Error()};
-      recorder.Speed(at, *changed);
-    } else if (*what == kEndEntry) {
-      const Result<std::uint64_t> ended = in.Number();
-      if (!ended) return Failure{ended.Error()};
-      if (*ended > 256) return Failure{"ends with a status outside 0 to 255"};
-      if (*ended > 0) recorder.End({at, static_cast<int>(*ended - 1)});
-      if (!in.AtEnd()) return Failure{"goes on after its end"};
-      return text.str();
-    } else {
-      const std::uint64_t index = (*what - kFirstKeyEntry) / 2;
-      if (index >= keys->size()) {
-        return Failure{"names key " + std::to_string(index) + " of a table of " + std::to_string(keys->size())};
-      }
-      const KeyStroke& key = (*keys)[index];
-      const bool down = (*what - kFirstKeyEntry) % 2 == 0;
-      if (down && !recorder.Press(at, key.key, key.bytes)) return Failure{"presses a key that no script names"};
-      if (!down && !recorder.Release(at, key.key)) return Failure{"lets go of a key that is not down"};
-    }
-  }
+  if (const Result<void> read = ReadEvents(in, *keys, recorder); !read) return Failure{read.Error()};
+  return text.str();
 }
 
 }  // namespace zef

@@ -31,13 +31,15 @@ Failure Refused(const std::string& why) { return Failure{"the replay link " + wh
 }  // namespace
 
 Result<std::string> ReplayFragment(const Script& script, const std::optional<RunEnd>& end) {
-  const Result<std::string> bytes = RecordingBytes(script, end);
-  if (!bytes) return Failure{bytes.Error()};
-  if (bytes->size() > kMaxRecordingBytes) {
-    return Failure{"the recording takes " + std::to_string(bytes->size()) + " bytes, more than the " +
+  const Result<std::vector<std::string>> parts = RecordingBytes(script, end);
+  if (!parts) return Failure{parts.Error()};
+  std::size_t size = 0;
+  for (const std::string& part : *parts) size += part.size();
+  if (size > kMaxRecordingBytes) {
+    return Failure{"the recording takes " + std::to_string(size) + " bytes, more than the " +
                    std::to_string(kMaxRecordingBytes) + " a replay link may hold"};
   }
-  const std::string payload = Base64UrlText(RawDeflate(*bytes));
+  const std::string payload = Base64UrlText(RawDeflate({parts->begin(), parts->end()}));
   if (payload.size() > kMaxLinkPayload) {
     return Failure{"the recording makes a replay link of " + std::to_string(payload.size()) + " characters, more than the " +
                    std::to_string(kMaxLinkPayload) + " a link may hold"};
