@@ -56,7 +56,8 @@ void DeleteAllButTheLatest(const fs::path& folder) {
   std::vector<std::pair<std::pair<std::string, long>, fs::path>> runs;
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-    if (const auto order = Order(entry.path()); order && entry.is_regular_file(ec)) runs.emplace_back(*order, entry.path());
+    if (const auto order = Order(entry.path()); order && entry.is_regular_file(ec))
+      runs.emplace_back(*order, entry.path());
   }
   if (runs.size() <= static_cast<std::size_t>(kRecentRuns)) return;
   std::sort(runs.begin(), runs.end());

@@ -13,7 +13,8 @@ constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnop
 constexpr std::array<std::int8_t, 256> kValues = [] {
   std::array<std::int8_t, 256> values{};
   values.fill(-1);
-  for (std::size_t i = 0; i < kDigits.size(); ++i) values[static_cast<std::uint8_t>(kDigits[i])] = static_cast<std::int8_t>(i);
+  for (std::size_t i = 0; i < kDigits.size(); ++i)
+    values[static_cast<std::uint8_t>(kDigits[i])] = static_cast<std::int8_t>(i);
   return values;
 }();
 
@@ -47,8 +48,10 @@ Result<std::string> Base64UrlBytes(std::string_view text) {
     const std::int8_t value = kValues[static_cast<std::uint8_t>(c)];
     if (value < 0) {
       const bool printable = c > ' ' && c < 0x7F;
-      return Failure{"holds " + (printable ? "'" + std::string(1, c) + "'" : "byte " + std::to_string(static_cast<std::uint8_t>(c))) +
-                     ", which is no base64url character"};
+      return Failure{
+          "holds " +
+          (printable ? "'" + std::string(1, c) + "'" : "byte " + std::to_string(static_cast<std::uint8_t>(c))) +
+          ", which is no base64url character"};
     }
     bits = (bits << 6) | static_cast<std::uint32_t>(value);
     count += 6;

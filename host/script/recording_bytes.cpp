@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint64_t kSpeedEvent = 0, kFirstKeyEvent = 1;
 constexpr std::uint64_t kHundredthsADay = 24ULL * 3600 * 100;
-constexpr int kMaxNumberBytes = 9;  // 63 bits
+constexpr int kMaxNumberBytes = 9;           // 63 bits
 constexpr std::size_t kLeastEventBytes = 4;  // its kind, two low bytes, the rest of its delta
 
 void PutNumber(std::string& out, std::uint64_t n) {
@@ -87,7 +87,8 @@ class Reader {
   Result<double> Speed() {
     if (Left() < 8) return CutShort();
     std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(m_bytes[m_at++])) << (8 * i);
+    for (int i = 0; i < 8; ++i)
+      bits |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(m_bytes[m_at++])) << (8 * i);
     double speed = 0;
     std::memcpy(&speed, &bits, sizeof speed);
     if (!(speed >= kMinSpeed && speed <= kMaxSpeed)) return Failure{"sets a speed outside " + SpeedRangeText()};
@@ -129,12 +130,14 @@ Result<std::vector<KeyStroke>> ReadKeyNames(Reader& in) {
     const Result<std::uint64_t> size = in.Number();
     if (!size) return Failure{size.Error()};
     if (*size == 0 || *size > kMaxKeyNameBytes) {
-      return Failure{"names a key by " + std::to_string(*size) + " bytes, not 1 to " + std::to_string(kMaxKeyNameBytes)};
+      return Failure{"names a key by " + std::to_string(*size) + " bytes, not 1 to " +
+                     std::to_string(kMaxKeyNameBytes)};
     }
     const Result<std::string_view> name = in.Text(*size);
     if (!name) return Failure{name.Error()};
     // A blank or a control character would end the name on a script's line, or the line itself.
-    if (std::any_of(name->begin(), name->end(), [](char c) { return static_cast<std::uint8_t>(c) <= 0x20 || c == 0x7F; })) {
+    if (std::any_of(name->begin(), name->end(),
+                    [](char c) { return static_cast<std::uint8_t>(c) <= 0x20 || c == 0x7F; })) {
       return Failure{"names a key with a blank or a control character in its name"};
     }
     std::optional<KeyStroke> stroke = KeyStrokeByName(*name);
@@ -170,9 +173,9 @@ Result<void> ReadEvents(Reader& in, const std::vector<KeyStroke>& keys, Recorder
   for (std::uint64_t i = 0; i < *count; ++i) {
     // The rest of a delta past 47 bits would lose its top bits; any delta that long passes the limit.
     const std::uint64_t rest = std::min<std::uint64_t>((*rests)[i], std::uint64_t{1} << 47);
-    const Result<Micros> when = Later(at, static_cast<std::uint8_t>((*lows)[i]) |
-                                              static_cast<std::uint64_t>(static_cast<std::uint8_t>((*mids)[i])) << 8 |
-                                              rest << 16);
+    const Result<Micros> when =
+        Later(at, static_cast<std::uint8_t>((*lows)[i]) |
+                      static_cast<std::uint64_t>(static_cast<std::uint8_t>((*mids)[i])) << 8 | rest << 16);
     if (!when) return Failure{when.Error()};
     at = *when;
     const std::uint64_t kind = (*kinds)[i];
@@ -211,7 +214,9 @@ Result<std::vector<std::string>> RecordingBytes(const Script& script, const std:
   HeldKeyNames held;
   Micros at = 0;
   for (const ScriptCommand& c : script.commands) {
-    const auto onLine = [&c](const std::string& what) { return Failure{"line " + std::to_string(c.line) + ": " + what}; };
+    const auto onLine = [&c](const std::string& what) {
+      return Failure{"line " + std::to_string(c.line) + ": " + what};
+    };
     if (const char* word = NotInARecording(c.kind)) {
       return onLine(std::string(word) + " is in no recording: a replay link holds keys at their machine times");
     }
@@ -240,7 +245,9 @@ Result<std::vector<std::string>> RecordingBytes(const Script& script, const std:
     }
   }
   if (end && end->at < at) return Failure{"the recording ends at " + SecondsText(end->at) + ", before its last key"};
-  if (end && (end->status < 0 || end->status > 255)) return Failure{"the recording ends with a status outside 0 to 255"};
+  if (end && (end->status < 0 || end->status > 255)) {
+    return Failure{"the recording ends with a status outside 0 to 255"};
+  }
 
   std::string head;
   PutNumber(head, static_cast<std::uint64_t>(script.startTimeOfDay.value_or(kDefaultStartTimeOfDay) / 10'000));
@@ -254,8 +261,11 @@ Result<std::vector<std::string>> RecordingBytes(const Script& script, const std:
   std::string tail = std::move(writer.speeds);
   PutNumber(tail, static_cast<std::uint64_t>(end ? end->at - at : 0));
   PutNumber(tail, end ? 1 + static_cast<std::uint64_t>(end->status) : 0);
-  return std::vector<std::string>{std::move(head), std::move(writer.kinds), std::move(writer.lows),
-                                  std::move(writer.mids), std::move(writer.rests), std::move(tail)};
+  std::vector<std::string> parts;
+  for (std::string* part : {&head, &writer.kinds, &writer.lows, &writer.mids, &writer.rests, &tail}) {
+    parts.push_back(std::move(*part));
+  }
+  return parts;
 }
 
 Result<std::string> RecordingScript(std::string_view bytes) {

@@ -41,8 +41,8 @@ Result<std::string> ReplayFragment(const Script& script, const std::optional<Run
   }
   const std::string payload = Base64UrlText(RawDeflate({parts->begin(), parts->end()}));
   if (payload.size() > kMaxLinkPayload) {
-    return Failure{"the recording makes a replay link of " + std::to_string(payload.size()) + " characters, more than the " +
-                   std::to_string(kMaxLinkPayload) + " a link may hold"};
+    return Failure{"the recording makes a replay link of " + std::to_string(payload.size()) +
+                   " characters, more than the " + std::to_string(kMaxLinkPayload) + " a link may hold"};
   }
   return std::string(kMark) + std::to_string(kReplayLinkVersion) + "." + payload;
 }

@@ -58,7 +58,9 @@ TEST_F(Replays, ShareWritesTheLinkOnThePagesAddress) {
 
 TEST_F(Replays, AReplayWithOutWritesWhatTheScriptOfTheRecordingWrites) {
   const std::string link = Share(Farewell());
-  ASSERT_EQ(Zef("--script " + Script(Farewell(), "recording.zs").string() + " --out " + (m_dir / "script").string()).status, 0);
+  ASSERT_EQ(
+      Zef("--script " + Script(Farewell(), "recording.zs").string() + " --out " + (m_dir / "script").string()).status,
+      0);
   const std::string expected = Files("script");
   EXPECT_NE(expected.find("Please play ZEF Pilot again!"), std::string::npos);
   const struct {
@@ -98,8 +100,8 @@ TEST_F(Replays, ABadLinkIsABadScript) {
 
 TEST_F(Replays, AReplayThatEndsOtherwiseThanRecordedSaysSoWithStatusOne) {
   const RunEnd end = *RecordedEnd(Farewell());
-  const std::string later = testing::CommandLines(Farewell()) + "# the program ended at " + SecondsText(end.at + 1) +
-                            " with status 0\n";
+  const std::string later =
+      testing::CommandLines(Farewell()) + "# the program ended at " + SecondsText(end.at + 1) + " with status 0\n";
   const testing::ShellResult replayed = Zef("--replay '" + Share(later) + "' --out " + (m_dir / "out").string());
   EXPECT_EQ(replayed.status, 1);
   EXPECT_EQ(LastLine(replayed.output), "zefpilot: the replay ended at " + SecondsText(end.at) +

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(EveryScript, ReplayLinkRoundTrip,
                          });
 
 TEST(ReplayLinkSize, AWonFlightFitsInSixteenKilobytes) {
-  const std::string recording = RecordingOf(testing::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / "tests/web/scripts/win.zs"));
+  const std::string recording =
+      RecordingOf(testing::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / "tests/web/scripts/win.zs"));
   ASSERT_EQ(RecordedEnd(recording)->status, 0);
   const std::string fragment = LinkOf(recording);
   std::cout << "the won flight: " << CommandLines(recording).size() << " bytes of script, a fragment of "

@@ -75,8 +75,8 @@ class WindowTest : public ::testing::Test {
   std::vector<std::string> Environment(const std::vector<std::string>& more = {}) const {
     // Each run keeps its recording in the data folder: this test's own.
     std::vector<std::string> env = {"DISPLAY=" + m_display.name(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11",
-                                    "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" ZEF_LSAN_SUPPRESSIONS,
-                                    "XDG_DATA_HOME=" + (m_dir / "data").string()};
+                                    "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" ZEF_LSAN_SUPPRESSIONS};
+    env.push_back("XDG_DATA_HOME=" + (m_dir / "data").string());
     env.insert(env.end(), more.begin(), more.end());
     return env;
   }
@@ -297,8 +297,9 @@ TEST_F(WindowTest, ARecordedSessionReplaysInTheWindowThroughItsLink) {
 }
 
 TEST_F(WindowTest, AReplayThatEndsOtherwiseThanRecordedSaysSoWithStatusOne) {
-  std::ofstream(m_dir / "farewell.zs") << "start 12:00:00.00\nspeed 1\nat 0.500000\ndown 0\nup 0\ndown Enter\nup Enter\n"
-                                          "# the program ended at 0.100000 with status 0\n";
+  std::ofstream(m_dir / "farewell.zs")
+      << "start 12:00:00.00\nspeed 1\nat 0.500000\ndown 0\nup 0\ndown Enter\nup Enter\n"
+         "# the program ended at 0.100000 with status 0\n";
   auto replay = Start({Binary(), "--replay", (m_dir / "farewell.zs").string()});
   ASSERT_TRUE(m_window);
   ASSERT_TRUE(WaitForTitle("ended")) << m_display.Title(*m_window);

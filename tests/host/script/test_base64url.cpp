@@ -10,7 +10,7 @@ TEST(Base64Url, WritesTheVectorsOfRfc4648WithoutPadding) {
   const struct {
     const char* bytes;
     const char* text;
-  } cases[] = {{"", ""},         {"f", "Zg"},         {"fo", "Zm8"},         {"foo", "Zm9v"},
+  } cases[] = {{"", ""},           {"f", "Zg"},          {"fo", "Zm8"},          {"foo", "Zm9v"},
                {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF\xBF", "-_-_"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Base64UrlText(c.bytes), c.text);

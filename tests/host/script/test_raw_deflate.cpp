@@ -25,7 +25,7 @@ TEST(RawDeflate, PacksEachPartInBlocksOfItsOwn) {
 
 TEST(RawDeflate, ReadsAStreamWithNoWrapper) {
   // One stored block, the last: its header bit, the length and its complement, the bytes.
-  const Result<std::string> inflated = RawInflate(std::string("\x01\x05\x00\xFA\xFF" "hello", 10), 100);
+  const Result<std::string> inflated = RawInflate(std::string("\x01\x05\x00\xFA\xFFhello", 10), 100);
   ASSERT_TRUE(inflated) << inflated.Error();
   EXPECT_EQ(*inflated, "hello");
 }

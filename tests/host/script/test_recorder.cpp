@@ -164,8 +164,9 @@ TEST(RecordedEnd, IsTheLastEndTheRecordingStates) {
   // The form of earlier recordings, with the screen's words after the status, and Windows line ends.
   EXPECT_EQ(RecordedEnd("# the program ended at 3.000001 with status 1; its last screen, as --out writes it:\r\n"),
             (RunEnd{3'000'001, 1}));
-  for (const char* none : {"# the program ended at 3.5 with status 0\n", "# the program ended at 3.000000 with status\n",
-                           "# the program ended at 3.000000 with status 256\n", "# the window was closed at 3.000000\n"}) {
+  for (const char* none :
+       {"# the program ended at 3.5 with status 0\n", "# the program ended at 3.000000 with status\n",
+        "# the program ended at 3.000000 with status 256\n", "# the window was closed at 3.000000\n"}) {
     EXPECT_EQ(RecordedEnd(none), std::nullopt) << none;
   }
 }

@@ -31,9 +31,8 @@ std::string Joined(const std::vector<std::string>& parts) {
 }
 
 TEST(RecordingBytes, AreTheStartTheSpeedTheNamesAndEachColumn) {
-  const Result<std::vector<std::string>> parts =
-      RecordingBytes(Parsed("start 12:00:00.00\nspeed 1\nat 0.500000\ndown Left\nat 0.600000\nup Left\n"),
-                     RunEnd{1'000'000, 0});
+  const Result<std::vector<std::string>> parts = RecordingBytes(
+      Parsed("start 12:00:00.00\nspeed 1\nat 0.500000\ndown Left\nat 0.600000\nup Left\n"), RunEnd{1'000'000, 0});
   ASSERT_TRUE(parts) << parts.Error();
   // Two events: Left down (1) 500 000 us in (0x07A120), Left up (2) 100 000 us later (0x0186A0); their
   // low bytes, their second bytes, the rest of each; no speed; the end 400 000 us after the last
@@ -57,7 +56,8 @@ TEST(RecordingBytes, RefuseWhatNoRecordingHolds) {
     const char* message;
   } cases[] = {
       {"idle\n", std::nullopt, "line 1: idle is in no recording: a replay link holds keys at their machine times"},
-      {"at 1\nwait 1\n", std::nullopt, "line 2: wait is in no recording: a replay link holds keys at their machine times"},
+      {"at 1\nwait 1\n", std::nullopt,
+       "line 2: wait is in no recording: a replay link holds keys at their machine times"},
       {"snap menu\n", std::nullopt, "line 1: snap is in no recording: a replay link holds keys at their machine times"},
       {"at 5\ndown a\nat 3\nup a\n", std::nullopt, "line 3: at 3.000000 goes back in time from 5.000000"},
       {"up a\n", std::nullopt, "line 1: lets go of a key that is not down"},
@@ -73,7 +73,7 @@ TEST(RecordingBytes, RefuseWhatNoRecordingHolds) {
 TEST(RecordingBytes, RefuseToReadWhatNoRecordingWrites) {
   const std::string header = kHeader;
   const std::string downAtOnce = Bytes({1, 1, 0, 0, 0});  // one event: Left goes down at 0
-  const std::string end = Bytes({0, 1});                   // at once, with status 0
+  const std::string end = Bytes({0, 1});                  // at once, with status 0
   const auto named = [](const std::string& name) {
     return Bytes({0x80, 0xD6, 0x87, 0x02, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 1, static_cast<int>(name.size())}) + name;
   };
@@ -102,8 +102,10 @@ TEST(RecordingBytes, RefuseToReadWhatNoRecordingWrites) {
       {header + Bytes({1, 1, 0x01, 0x10, 0xA5, 0xA9, 0xA3, 0x07}) + end, "runs past machine time 1000000.000000"},
       {header + Bytes({1, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}) + end,
        "runs past machine time 1000000.000000"},
-      {header + Bytes({0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 1}), "runs past machine time 1000000.000000"},
-      {header + Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), "holds a number of more than 63 bits"},
+      {header + Bytes({0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 1}),
+       "runs past machine time 1000000.000000"},
+      {header + Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}),
+       "holds a number of more than 63 bits"},
   };
   for (const auto& c : cases) {
     const Result<std::string> text = RecordingScript(c.bytes);

@@ -49,8 +49,8 @@ std::string ThreeMinuteFlight() {
     recorder.Press(t += 150'000 + random() % 300'000, key.key, key.bytes);
     recorder.Release(t += 60'000 + random() % 90'000, key.key);
   };
-  for (const char* name : {"1", "Enter", "M", "a", "v", "e", "r", "i", "c", "k", "Enter", "R", "e", "d", "Space", "F",
-                           "i", "v", "e", "Enter"}) {
+  for (const char* name : {"1",     "Enter", "M", "a", "v",     "e", "r", "i", "c", "k",
+                           "Enter", "R",     "e", "d", "Space", "F", "i", "v", "e", "Enter"}) {
     type(name);
   }
   const char* flight[] = {"Left", "Right", "Space", "Space", "Up", "Down"};
@@ -98,7 +98,8 @@ TEST(ReplayLink, RefusesEveryLinkThatCarriesNoRecording) {
       {good.substr(0, good.size() - 4), "the replay link is cut short"},
       {LinkOf(kHeader + Bytes({2, 1, 2, 0, 0, 0, 0, 0, 0})), "the replay link is cut short"},
       {"#r2." + good.substr(4), "the replay link is of version 2; this zefpilot reads version 1"},
-      {"#r1." + std::string(kMaxLinkPayload + 1, 'A'), "the replay link holds 65537 characters, more than the 65536 a link may hold"},
+      {"#r1." + std::string(kMaxLinkPayload + 1, 'A'),
+       "the replay link holds 65537 characters, more than the 65536 a link may hold"},
       {LinkOf(std::string(kMaxRecordingBytes + 1, '\0')), "the replay link inflates to more than 262144 bytes"},
       {LinkOf(kHeader + Bytes({1, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F, 0, 0})),
        "the replay link runs past machine time 1000000.000000"},
