@@ -35,8 +35,8 @@ inline constexpr std::size_t kMaxKeyNames = 1024;
 inline constexpr std::size_t kMaxKeyNameBytes = 32;
 
 // The bytes of the recording that `script` holds, ended as `end` says (nothing: it states no end), in
-// their parts: the names, then each column. Fails on what no recording holds: waits, idles, snaps,
-// times that go back, a key let go that is not down.
+// their parts: the start, the speed, the names and the count of events, then each column. Fails on
+// what no recording holds: waits, idles, snaps, times that go back, a key let go that is not down.
 Result<std::vector<std::string>> RecordingBytes(const Script& script, const std::optional<RunEnd>& end);
 
 // The recording in `bytes` written as the recorder writes one, for ParseScript to read; fails with what
