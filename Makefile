@@ -57,9 +57,10 @@ screenshots: build
 	cp build/screenshots/menu/screen.png docs/screenshots/farewell.png
 	cd build/screenshots/flight && cp title.png signin.png lasers.png crash.png crashed.png debriefing.png credits.png ../../../docs/screenshots/
 
-# The fuzzers, FUZZ_SECONDS each, on a scratch copy of the committed seeds; findings go to build/fuzz/findings.
+# The fuzzers, FUZZ_SECONDS each on every core (libFuzzer's fork mode, JOBS processes), on a scratch copy of
+# the committed seeds; findings go to build/fuzz/findings.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := line_input turtle script
+FUZZ_TARGETS := line_input turtle script replay_link
 .PHONY: fuzz soak monkey
 fuzz: deps
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -68,11 +69,11 @@ fuzz: deps
 	@status=0; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build/fuzz/corpus/$$t build/fuzz/findings; \
 	  cp tests/fuzz/corpus/$$t/* build/fuzz/corpus/$$t/; \
-	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s (log: build/fuzz/fuzz_$$t.log)"; \
-	  if build/fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=20 \
-	       -dict=tests/fuzz/$$t.dict -artifact_prefix=build/fuzz/findings/$$t- -print_final_stats=1 \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s on $(JOBS) processes (log: build/fuzz/fuzz_$$t.log)"; \
+	  if build/fuzz/tests/fuzz/fuzz_$$t -fork=$(JOBS) -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=20 \
+	       -dict=tests/fuzz/$$t.dict -artifact_prefix=build/fuzz/findings/$$t- \
 	       build/fuzz/corpus/$$t >build/fuzz/fuzz_$$t.log 2>&1; then \
-	    grep -E '^Done' build/fuzz/fuzz_$$t.log; \
+	    grep -E '^#[0-9]+: cov:' build/fuzz/fuzz_$$t.log | tail -n 1; \
 	  else \
 	    tail -30 build/fuzz/fuzz_$$t.log; status=1; \
 	  fi; \

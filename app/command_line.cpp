@@ -54,6 +54,22 @@ constexpr OptionEntry kOptions[] = {
        line.record = value;
        return {};
      }},
+    {"--replay", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+       line.replay = value;
+       return {};
+     }},
+    {"--share", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+       line.share = value;
+       return {};
+     }},
+    {"--page", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+       // The link's own fragment follows the address.
+       if (value.empty() || value.find('#') != std::string::npos) {
+         return Failure{"needs a web address without a fragment, not '" + value + "'"};
+       }
+       line.page = value;
+       return {};
+     }},
     {"--start-time", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
        const std::optional<Micros> t = ParseTimeOfDay(value);
        if (!t) return Failure{"needs a time of day as HH:MM:SS.hh, not '" + value + "'"};
@@ -102,6 +118,8 @@ constexpr OptionEntry kOptions[] = {
 
 }  // namespace
 
+const char* DefaultPageAddress() { return ZEF_PAGE_URL; }
+
 const char* UsageText() {
   return R"(Usage: zefpilot [OPTION]...
 Fly a ZEF starfighter through an asteroid field, on an emulated PC with a VGA display.
@@ -113,12 +131,22 @@ Window:
   --integer-scale    scale by whole multiples only
   --volume N         speaker volume, 0 to 100 (default 50)
   --mute             no sound
-  --record FILE      write the keys pressed as a script that --script replays
+  --record FILE      write the keys pressed as a script that --script replays (every window
+                     run is also recorded in the data folder; see Recordings below)
 
 Headless (no window, no sound device, virtual time):
   --script FILE      take the keys from FILE and run as fast as the machine allows
   --out DIR          write screen.png, screen.json, trace.jsonl, audio.wav and snaps into DIR
   --max-time S       stop after S seconds of machine time (default 3600)
+
+Replays:
+  --share FILE       print the replay link of the recording in FILE: the page's address with a
+                     fragment that carries the recording, for anyone to play in the page
+  --page URL         the page's address for --share (default: )" ZEF_PAGE_URL R"()
+  --replay LINK      play a replay link (or a file that holds a recording or a link) in the
+                     window: the recording's keys at their times, the player's keys only leave
+                     (Esc); with --out, headless as --script plays it. A replay that ends at
+                     another time or with another status than recorded says so, status 1
 
 Both:
   --start-time HH:MM:SS.hh   the time of day when the program starts, which seeds the game's
@@ -143,8 +171,12 @@ Script commands, one a line (# starts a comment):
   start HH:MM:SS.hh   before any other command: the time of day at the start
   speed F              the PC's speed: from the start, or from that moment on
 
-Exit status: 0 the program ended; 1 a fault or another failure; 2 a bad command line or script;
-3 the script ended while the program waits for a key; 4 --max-time ran out.
+Recordings: each window run is written, as --record writes it, into
+$XDG_DATA_HOME/zefpilot/runs/ (~/.local/share/zefpilot/runs/ without it); the last 10 are kept.
+
+Exit status: 0 the program ended; 1 a fault or another failure, or a replay that ended otherwise
+than recorded; 2 a bad command line, script or replay link; 3 the script ended while the program
+waits for a key; 4 --max-time ran out.
 )";
 }
 
@@ -164,10 +196,17 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
       return Failure{arg + " " + applied.Error()};
     }
   }
-  if (line.outDir && !line.script) return Failure{"--out needs --script: the window writes no files"};
+  if ((line.script ? 1 : 0) + (line.replay ? 1 : 0) + (line.share ? 1 : 0) > 1) {
+    return Failure{"--script, --replay and --share each say what to run: give one of them"};
+  }
+  if (line.outDir && !line.script && !line.replay) {
+    return Failure{"--out needs --script or --replay: the window writes no files"};
+  }
   if (line.record && line.script) {
     return Failure{"--record is for window runs; a --script run replays keys rather than recording them"};
   }
+  if (line.record && line.replay) return Failure{"--record is for the player's runs; a replay is a recording already"};
+  if (line.page && !line.share) return Failure{"--page goes with --share, which prints a link to the page"};
   return line;
 }
 

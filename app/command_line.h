@@ -14,6 +14,9 @@ struct CommandLine {
   std::optional<std::string> script;  // run headless with keys from this file
   std::optional<std::string> outDir;
   std::optional<std::string> record;  // window runs: write the keys as a script
+  std::optional<std::string> replay;  // play a replay link, or a file that holds a recording or a link
+  std::optional<std::string> share;   // print the replay link of this recording
+  std::optional<std::string> page;    // the page's address that --share puts before the link's fragment
   Micros startTimeOfDay = kDefaultStartTimeOfDay;
   bool startTimeGiven = false;
   Micros maxTime = kDefaultMaxTime;
@@ -32,5 +35,8 @@ struct CommandLine {
 Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args);
 
 const char* UsageText();
+
+// The page's address that --share puts before a link's fragment when --page gives none.
+const char* DefaultPageAddress();
 
 }  // namespace zef

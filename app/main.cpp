@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/replays.h"
 #include "app/run_headless.h"
 #include "app/run_window.h"
 #include "frontend/program.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   }
   try {
     if (line->script) return zef::RunHeadless(*line);
+    if (line->share) return zef::PrintReplayLink(*line);
+    if (line->replay) return zef::RunReplay(*line);
     return zef::RunWindow(*line, zef::RunProgram);
   } catch (const std::exception& e) {
     std::cerr << "zefpilot: " << e.what() << "\n";

@@ -14,23 +14,18 @@
 
 namespace zef {
 
-int RunHeadless(const CommandLine& line) {
-  std::ifstream file(*line.script, std::ios::binary);
-  if (!file) {
-    std::cerr << "zefpilot: cannot read the script " << *line.script << "\n";
-    return 2;
-  }
+Result<std::string> ReadScriptFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Failure{"cannot read the script " + path};
   std::stringstream text;
   text << file.rdbuf();
-  Result<Script> script = ParseScript(text.str(), *line.script);
-  if (!script) {
-    std::cerr << script.Error() << "\n";
-    return 2;
-  }
+  return text.str();
+}
 
+RunEnd PlayHeadless(Script script, const CommandLine& line) {
   ConsoleOptions options;
-  options.startTimeOfDay = script->startTimeOfDay.value_or(line.startTimeOfDay);
-  options.speed = script->speed.value_or(line.speed);
+  options.startTimeOfDay = script.startTimeOfDay.value_or(line.startTimeOfDay);
+  options.speed = script.speed.value_or(line.speed);
 
   std::optional<std::filesystem::path> outDir;
   std::ofstream trace;
@@ -41,12 +36,12 @@ int RunHeadless(const CommandLine& line) {
     trace.open(*outDir / "trace.jsonl", std::ios::binary);
     if (ec || !trace) {
       std::cerr << "zefpilot: cannot write into " << *line.outDir << "\n";
-      return 1;
+      return {0, 1};
     }
     options.trace = &trace;
   }
 
-  HeadlessHost host(std::move(*script), {line.maxTime, outDir});
+  HeadlessHost host(std::move(script), {line.maxTime, outDir});
   Console console(host, options);
   int status = 0;
   try {
@@ -68,7 +63,21 @@ int RunHeadless(const CommandLine& line) {
     std::cerr << "zefpilot: " << problem << "\n";
     if (status == 0) status = 1;
   }
-  return status;
+  return {console.Now(), status};
+}
+
+int RunHeadless(const CommandLine& line) {
+  const Result<std::string> text = ReadScriptFile(*line.script);
+  if (!text) {
+    std::cerr << "zefpilot: " << text.Error() << "\n";
+    return 2;
+  }
+  Result<Script> script = ParseScript(*text, *line.script);
+  if (!script) {
+    std::cerr << script.Error() << "\n";
+    return 2;
+  }
+  return PlayHeadless(std::move(*script), line).status;
 }
 
 }  // namespace zef

@@ -8,10 +8,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string_view>
 
+#include "app/recent_runs.h"
+#include "frontend/program.h"
 #include "host/sdl/video.h"
 #include "host/sdl/window_run.h"
 
@@ -31,32 +35,27 @@ Micros LocalTimeOfDay() {
   return second * 1'000'000 + std::clamp<Micros>(sinceSecond, 0, 999'999) / 10'000 * 10'000;
 }
 
-int RunWindowWithSignalsHeld(const CommandLine& line, const ProgramBody& program);
-
-}  // namespace
-
-int RunWindow(const CommandLine& line, const ProgramBody& program) {
-  // Threads started from here on (SDL's, the sound device's, the program's) leave the signals to this one.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  const int status = RunWindowWithSignalsHeld(line, program);
-  pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
-  return status;
+WindowSettings Settings(const CommandLine& line, Micros startTimeOfDay, double speed) {
+  WindowSettings settings;
+  settings.startTimeOfDay = startTimeOfDay;
+  settings.speed = speed;
+  settings.volume = line.volume;
+  settings.mute = line.mute;
+  return settings;
 }
 
-namespace {
+// Once the window is open, `ready` completes the settings; false ends the run there with status 1.
+using WhenOpen = std::function<bool(WindowSettings&)>;
 
-int RunWindowWithSignalsHeld(const CommandLine& line, const ProgramBody& program) {
+WindowEnd InWindowWithSignalsHeld(const CommandLine& line, WindowSettings settings, const ProgramBody& program,
+                                  const WhenOpen& ready) {
   SDL_SetHint(SDL_HINT_APP_NAME, "ZEF Pilot");
   // A Wayland desktop finds the window's launcher by its app id, the desktop entry's name; X11 by the
   // class, the program's name (StartupWMClass).
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.example.zefpilot", 0);
   auto noWindow = [](const std::string& why) {
     std::cerr << "zefpilot: cannot open a window (" << why << "); to run without one, use --script FILE (see --help)\n";
-    return 1;
+    return WindowEnd{};
   };
   auto set = [](const char* name) {
     const char* value = std::getenv(name);
@@ -81,25 +80,78 @@ int RunWindowWithSignalsHeld(const CommandLine& line, const ProgramBody& program
   if (name == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  int status = 1;
+  WindowEnd end;
   {
     Result<std::unique_ptr<Video>> video = Video::Open({line.scale, line.fullscreen, line.integerScale});
     const Uint32 wakeEvent = SDL_RegisterEvents(1);
     if (!video || wakeEvent == static_cast<Uint32>(-1)) {
       std::cerr << "zefpilot: cannot open a window (" << (video ? SDL_GetError() : video.Error())
                 << "); to run without one, use --script FILE (see --help)\n";
-    } else {
+    } else if (ready(settings)) {
       SDL_StartTextInput();
-      const WindowSettings settings{line.startTimeGiven ? line.startTimeOfDay : LocalTimeOfDay(), line.speed,
-                                    line.record, line.volume, line.mute};
       WindowRun run(settings, std::move(*video), wakeEvent);
-      status = run.Run(program);
+      end.status = run.Run(program);
+      end.outcome = run.Outcome();
     }
   }
   SDL_Quit();
-  return status;
+  return end;
+}
+
+WindowEnd InWindow(const CommandLine& line, const WindowSettings& settings, const ProgramBody& program,
+                   const WhenOpen& ready) {
+  // Threads started from here on (SDL's, the sound device's, the program's) leave the signals to this one.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  WindowEnd end = InWindowWithSignalsHeld(line, settings, program, ready);
+  pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+  return end;
 }
 
 }  // namespace
+
+int RunWindow(const CommandLine& line, const ProgramBody& program) {
+  const WindowSettings settings =
+      Settings(line, line.startTimeGiven ? line.startTimeOfDay : LocalTimeOfDay(), line.speed);
+  std::ofstream record, recent;
+  std::optional<std::filesystem::path> recentFile;
+  const auto openRecordings = [&](WindowSettings& s) {
+    if (line.record) {
+      record.open(*line.record, std::ios::binary | std::ios::trunc);
+      if (!record) {
+        std::cerr << "zefpilot: cannot write the recording " << *line.record << "\n";
+        return false;
+      }
+      s.recordings.push_back(&record);
+    }
+    // Every run the player plays is kept; one that cannot be kept is played all the same.
+    Result<std::filesystem::path> folder = RecentRunsFolder();
+    Result<std::filesystem::path> file = folder ? OpenRecentRun(*folder, std::time(nullptr), recent) : folder;
+    if (!file) {
+      std::cerr << "zefpilot: warning: this run is not kept among the recent ones: " << file.Error() << "\n";
+    } else {
+      recentFile = *file;
+      s.recordings.push_back(&recent);
+    }
+    return true;
+  };
+  const int status = InWindow(line, settings, program, openRecordings).status;
+  if (line.record && record.is_open() && !record) {
+    std::cerr << "zefpilot: warning: the recording " << *line.record << " could not be written whole\n";
+  }
+  if (recentFile && !recent) {
+    std::cerr << "zefpilot: warning: the recording " << recentFile->string() << " could not be written whole\n";
+  }
+  return status;
+}
+
+WindowEnd ReplayInWindow(const CommandLine& line, Host& replay, Micros startTimeOfDay, double speed) {
+  WindowSettings settings = Settings(line, startTimeOfDay, speed);
+  settings.replay = &replay;
+  return InWindow(line, settings, RunProgram, [](WindowSettings&) { return true; });
+}
 
 }  // namespace zef

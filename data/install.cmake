@@ -75,6 +75,7 @@ if(NOT DEFINED CPACK_DEBIAN_PACKAGE_MAINTAINER)
 endif()
 set(CPACK_STRIP_FILES ON)
 # dpkg-shlibdeps reads the libraries the binary links (objdump -p: libSDL2-2.0.so.0, libpng16.so.16,
-# libstdc++, libgcc_s, libc) and names their packages, libsdl2-2.0-0 and libpng16-16 among them.
+# libz.so.1, libstdc++, libgcc_s, libc) and names their packages, libsdl2-2.0-0, libpng16-16 and zlib1g
+# among them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

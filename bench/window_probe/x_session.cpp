@@ -45,6 +45,8 @@ bool XSession::Start(const std::vector<std::string>& argv) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("WAYLAND_DISPLAY");
+    // The probe's games are kept among recent runs of their own, not the player's.
+    setenv("XDG_DATA_HOME", (std::filesystem::temp_directory_path() / "zef-window-probe-data").c_str(), 1);
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, 1);
     std::vector<char*> args;

@@ -23,7 +23,7 @@ std::string_view Trim(std::string_view s) {
 
 std::optional<double> ParseSeconds(std::string_view text) {
   const std::optional<double> value = ReadDecimal(text);
-  if (!value || *value < 0 || *value > 1e6) return std::nullopt;
+  if (!value || *value < 0 || *value > kMaxScriptMicros / 1e6) return std::nullopt;
   return value;
 }
 

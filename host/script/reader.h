@@ -28,6 +28,9 @@ struct ScriptCommand {
   std::string_view Bytes() const { return {bytes.data(), byteCount}; }
 };
 
+// The latest `at` and the longest `wait` a script may hold: a million seconds, some eleven days.
+inline constexpr Micros kMaxScriptMicros = 1'000'000LL * 1'000'000;
+
 struct Script {
   std::optional<Micros> startTimeOfDay;
   std::optional<double> speed;

@@ -63,4 +63,17 @@ std::string SecondsText(Micros t) {
   return text;
 }
 
+std::optional<Micros> ParseSecondsText(std::string_view text) {
+  const std::size_t point = text.find('.');
+  // Up to twelve digits of seconds: far past any script's times, and well inside a Micros.
+  if (point == 0 || point > 12 || point == std::string_view::npos || text.size() != point + 7) return std::nullopt;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i != point && (text[i] < '0' || text[i] > '9')) return std::nullopt;
+  }
+  Micros seconds = 0, micros = 0;
+  std::from_chars(text.data(), text.data() + point, seconds);
+  std::from_chars(text.data() + point + 1, text.data() + text.size(), micros);
+  return seconds * 1'000'000 + micros;
+}
+
 }  // namespace zef

@@ -27,5 +27,7 @@ std::string SpeedRangeText();
 
 // Seconds with six decimals, the form `at` takes.
 std::string SecondsText(Micros t);
+// Reads SecondsText's form back to the microsecond, without a detour through binary fractions.
+std::optional<Micros> ParseSecondsText(std::string_view text);
 
 }  // namespace zef

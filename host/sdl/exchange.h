@@ -30,6 +30,7 @@ struct WallEvent {
 // How the program ended.
 struct ProgramOutcome {
   int status = 0;
+  Micros at = 0;  // the machine time of the end
   std::string message;
   bool quit = false;  // the window was closed while it ran
 };

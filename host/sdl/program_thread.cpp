@@ -23,6 +23,7 @@ ProgramThread::ProgramThread(Host& host, Exchange& exchange, const ConsoleOption
             outcome.status = end.status;
             outcome.message = end.message;
           }
+          outcome.at = console.Now();
           outcome.quit = exchange.QuitRequested();
           if (onEnd) onEnd(console, outcome);
         } catch (const std::exception& e) {

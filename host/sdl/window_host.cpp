@@ -5,8 +5,13 @@
 namespace zef {
 
 WindowHost::WindowHost(Exchange& exchange, ToneTimeline& timeline, SoundHorizon& horizon, Recorder* recorder,
-                       WallTime start)
-    : m_exchange(exchange), m_timeline(timeline), m_horizon(horizon), m_recorder(recorder), m_pacer(start) {}
+                       WallTime start, Host* replay)
+    : m_exchange(exchange),
+      m_timeline(timeline),
+      m_horizon(horizon),
+      m_recorder(recorder),
+      m_replay(replay),
+      m_pacer(start) {}
 
 void WindowHost::ShowScreen(const Screen& screen, Micros time) {
   m_staged = screen;  // reuses the spare's storage
@@ -22,32 +27,37 @@ void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event
   event.bytes = from.bytes;
   event.speed = from.speed;
   m_floor = event.at;
-  if (m_recorder == nullptr) return;
-  switch (from.kind) {
-    case InputEvent::Kind::KeyPress: m_recorder->Press(event.at, from.key, from.bytes, from.note); break;
-    case InputEvent::Kind::KeyRelease: m_recorder->Release(event.at, from.key); break;
-    case InputEvent::Kind::Speed: m_recorder->Speed(event.at, from.speed); break;
-    case InputEvent::Kind::Quit: break;
-  }
+  if (m_recorder != nullptr) m_recorder->Record(event, from.note);
 }
 
 bool WindowHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
   m_floor = std::max(m_floor, now);
   m_pacer.Observe(now, SteadyClock::now());
-  m_horizon.Report(now, deadline, m_pacer);
+  // A replay's next event ends the wait at its machine time, as it ends the wait of a headless run.
+  if (m_replay != nullptr && !m_replayed) {
+    InputEvent next;
+    if (m_replay->WaitForInput(now, deadline, next)) m_replayed = next;
+  }
+  const Micros end = m_replayed ? m_replayed->at : deadline;
+  m_horizon.Report(now, end, m_pacer);
   for (;;) {
     // A busy machine sleeps only when it has got ahead of the wall clock; a waiting one until its deadline.
     std::optional<WallTime> until;
-    if (deadline == kForever) {
+    if (end == kForever) {
       until = WallTime::max();
-    } else if (deadline > now) {
-      until = m_pacer.WallAt(deadline);
+    } else if (end > now) {
+      until = m_pacer.WallAt(end);
     } else if (m_pacer.TooFarAhead(now, SteadyClock::now())) {
       until = m_pacer.WallAt(now);
     }
     Exchange::Next next = m_exchange.Await(until);
     switch (next.kind) {
-      case Exchange::Next::Kind::Timeout: return false;
+      case Exchange::Next::Kind::Timeout:
+        if (!m_replayed) return false;
+        event = *m_replayed;
+        m_replayed.reset();
+        m_floor = event.at;
+        return true;
       case Exchange::Next::Kind::Event:
         Stamp(next.event, deadline, event);
         return true;
@@ -56,7 +66,7 @@ bool WindowHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
         return true;
       case Exchange::Next::Kind::Pause: {
         // The PC stands still from the moment of the pause: its clock, its tones, its program.
-        const Micros at = std::clamp(m_pacer.MachineAt(next.pausedAt), m_floor, std::max(m_floor, deadline));
+        const Micros at = std::clamp(m_pacer.MachineAt(next.pausedAt), m_floor, std::max(m_floor, end));
         m_horizon.Hold(at);
         const std::optional<WallTime> resumed = m_exchange.AwaitResume();
         if (!resumed) {
@@ -65,7 +75,7 @@ bool WindowHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
         }
         m_pacer.Anchor(*resumed, at);
         m_floor = at;
-        m_horizon.Report(now, deadline, m_pacer);
+        m_horizon.Report(now, end, m_pacer);
         break;
       }
     }

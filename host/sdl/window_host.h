@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "console/host.h"
 #include "host/script/recorder.h"
 #include "host/sdl/exchange.h"
@@ -13,8 +15,11 @@ namespace zef {
 // window's input from the exchange, hands screens and tones over. Nothing here touches SDL.
 class WindowHost final : public Host {
  public:
-  // `recorder` may be null. Machine time 0 is due at `start`.
-  WindowHost(Exchange& exchange, ToneTimeline& timeline, SoundHorizon& horizon, Recorder* recorder, WallTime start);
+  // `recorder` may be null. Machine time 0 is due at `start`. With `replay`, a host in virtual time (the
+  // headless host on a recording), its events are the program's, each at its own machine time, and the
+  // exchange brings only the quit and the pause.
+  WindowHost(Exchange& exchange, ToneTimeline& timeline, SoundHorizon& horizon, Recorder* recorder, WallTime start,
+             Host* replay = nullptr);
 
   bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override;
   void ShowScreen(const Screen& screen, Micros time) override;
@@ -31,6 +36,8 @@ class WindowHost final : public Host {
   ToneTimeline& m_timeline;
   SoundHorizon& m_horizon;
   Recorder* m_recorder;
+  Host* m_replay;
+  std::optional<InputEvent> m_replayed;  // the replay's next event, due when machine time reaches it
   Pacer m_pacer;
   Micros m_floor = 0;  // no event may be stamped earlier: the last stamp, the end of the last pause
   Screen m_staged;

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "console/pc_keys.h"
 #include "host/live/volume.h"
 #include "host/render/png.h"
 #include "host/render/screen_json.h"
@@ -40,6 +41,9 @@ double NextSpeed(double speed, bool faster) {
   return speed;
 }
 
+// The key that leaves a replay.
+const std::uint16_t kEscKey = FindNamedKey("Esc")->code;
+
 // zefpilot-2024-05-01-153012.png in the current folder, or -2, -3... after it when that is taken.
 std::string ScreenshotName() {
   const std::time_t now = std::time(nullptr);
@@ -59,13 +63,8 @@ int WindowRun::Run(const ProgramBody& program) {
   options.startTimeOfDay = m_settings.startTimeOfDay;
   options.speed = m_settings.speed;
 
-  if (m_settings.record) {
-    m_recording.open(*m_settings.record, std::ios::binary | std::ios::trunc);
-    if (!m_recording) {
-      std::cerr << "zefpilot: cannot write the recording " << *m_settings.record << "\n";
-      return 1;
-    }
-    m_recorder = std::make_unique<Recorder>(m_recording, options.startTimeOfDay, options.speed);
+  if (!m_settings.recordings.empty()) {
+    m_recorder = std::make_unique<Recorder>(m_settings.recordings, options.startTimeOfDay, options.speed);
   }
 
   if (!m_settings.mute && m_settings.volume > 0) {
@@ -87,7 +86,8 @@ int WindowRun::Run(const ProgramBody& program) {
   // With vsync a picture is chosen 2 ms before its refresh, time enough to draw it.
   m_refreshes.emplace(m_started, m_video->RefreshInterval(), m_video->Vsync() ? milliseconds(2) : milliseconds(0));
   m_exchange.SetRefresh(m_refreshes->Grid());
-  m_host = std::make_unique<WindowHost>(m_exchange, m_timeline, m_horizon, m_recorder.get(), SteadyClock::now());
+  m_host = std::make_unique<WindowHost>(m_exchange, m_timeline, m_horizon, m_recorder.get(), SteadyClock::now(),
+                                        m_settings.replay);
   m_program = std::make_unique<ProgramThread>(
       *m_host, m_exchange, options, program, [this](const Console& console, const ProgramOutcome& outcome) {
         if (!m_recorder) return;
@@ -95,8 +95,8 @@ int WindowRun::Run(const ProgramBody& program) {
           m_recorder->Comment("the window was closed at " + SecondsText(console.Now()));
           return;
         }
-        m_recorder->Comment("the program ended at " + SecondsText(console.Now()) + " with status " +
-                            std::to_string(outcome.status) + "; its last screen, as --out writes it:");
+        m_recorder->End({outcome.at, outcome.status});
+        m_recorder->Comment("its last screen, as --out writes it:");
         std::string json = ScreenJson(console.CurrentScreen(), console.Now());
         while (!json.empty() && json.back() == '\n') json.pop_back();
         m_recorder->Comment("screen " + json);
@@ -156,7 +156,6 @@ int WindowRun::Close() {
   }
   m_program.reset();
   m_audio.reset();
-  if (m_recording.is_open()) m_recording.close();
   return m_outcome->status;
 }
 
@@ -238,6 +237,11 @@ void WindowRun::Act(const KeyAction& action) {
         if (action.kind == Kind::Press && !action.modifierOnly) m_leave = true;
         return;
       }
+      if (m_settings.replay != nullptr) {
+        // The recording's keys play; the player's only leave.
+        if (action.kind == Kind::Press && action.key == kEscKey) m_leave = true;
+        return;
+      }
       m_exchange.Send({action.kind == Kind::Press ? InputEvent::Kind::KeyPress : InputEvent::Kind::KeyRelease, now,
                        action.key, action.bytes, action.note, 1.0});
       return;
@@ -249,7 +253,7 @@ void WindowRun::Act(const KeyAction& action) {
     case Kind::Slower:
     case Kind::Faster: {
       const double speed = NextSpeed(m_speed, action.kind == Kind::Faster);
-      if (speed == m_speed || m_outcome) return;
+      if (speed == m_speed || m_outcome || m_settings.replay != nullptr) return;
       m_speed = speed;
       m_exchange.Send({InputEvent::Kind::Speed, now, 0, {}, {}, speed});
       UpdateTitle();
@@ -272,6 +276,8 @@ void WindowRun::UpdateTitle() {
     title += " - the program has ended; press a key to close";
   } else if (m_keys.Paused()) {
     title += " - paused; press a key to go on";
+  } else if (m_settings.replay != nullptr) {
+    title += " - a replay; Esc leaves it";
   } else if (m_speed != 1.0) {
     char speed[48];
     std::snprintf(speed, sizeof speed, " - PC speed %g%%", m_speed * 100.0);

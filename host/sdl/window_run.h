@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,9 +25,12 @@ namespace zef {
 struct WindowSettings {
   Micros startTimeOfDay = 0;
   double speed = 1.0;
-  std::optional<std::string> record;  // write the keys as a script to this file
-  int volume = 50;                    // 0 to 100
+  std::vector<std::ostream*> recordings;  // where the keys are written as a script
+  int volume = 50;                        // 0 to 100
   bool mute = false;
+  // A replay: the program's keys come from this host (the headless host on the recording), each at its
+  // machine time; the player's keys do not reach the program, and Esc leaves.
+  Host* replay = nullptr;
 };
 
 // The main thread's side of a run in a window: SDL's events in, the picture out at the display's
@@ -39,6 +41,8 @@ class WindowRun {
       : m_settings(settings), m_video(std::move(video)), m_wakeEvent(wakeEvent), m_speed(settings.speed) {}
 
   int Run(const ProgramBody& program);
+  // How the program ended, once Run has returned.
+  const std::optional<ProgramOutcome>& Outcome() const { return m_outcome; }
 
  private:
   void Handle(const SDL_Event& event, std::vector<KeyAction>& actions);
@@ -66,7 +70,6 @@ class WindowRun {
   Exchange m_exchange{[this](Exchange::Wake why) { Wake(why == Exchange::Wake::Line ? kLineWakes : kScreenWakes); }};
   ToneTimeline m_timeline;
   SoundHorizon m_horizon;
-  std::ofstream m_recording;
   std::unique_ptr<Recorder> m_recorder;
   std::unique_ptr<WindowHost> m_host;
   std::unique_ptr<AudioOut> m_audio;

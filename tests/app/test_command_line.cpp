@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "tests/app/zefpilot_fixture.h"
 #include "tests/support/read_file.h"
-#include "tests/support/shell.h"
 
 namespace zef {
 namespace {
@@ -23,29 +23,7 @@ namespace fs = std::filesystem;
 
 using Result = testing::ShellResult;
 
-class ZefPilot : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* binary = std::getenv("ZEF_BINARY");
-    ASSERT_NE(binary, nullptr) << "ZEF_BINARY names the zefpilot under test";
-    m_binary = binary;
-    m_dir = fs::temp_directory_path() / ("zef_cli_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
-  fs::path Script(const std::string& text) {
-    const fs::path path = m_dir / "keys.zs";
-    std::ofstream(path) << text;
-    return path;
-  }
-  Result Zef(const std::string& args) { return testing::Shell(m_binary + " " + args); }
-
-  std::string m_binary;
-  fs::path m_dir;
-};
+using testing::ZefPilot;
 
 TEST_F(ZefPilot, TheFarewellRunWritesItsFiles) {
   const Result r = Zef("--script " + Script("idle\ntext 0\nkey Enter\n").string() + " --out " + (m_dir / "out").string());
@@ -163,7 +141,13 @@ TEST(CommandLine, EachMistakeSaysWhatTheOptionNeeds) {
     const char* message;
   } cases[] = {
       {{"--start-time", "25:00:00.00"}, "--start-time needs a time of day as HH:MM:SS.hh, not '25:00:00.00'"},
-      {{"--out", "d"}, "--out needs --script: the window writes no files"},
+      {{"--out", "d"}, "--out needs --script or --replay: the window writes no files"},
+      {{"--script", "a", "--replay", "b"}, "--script, --replay and --share each say what to run: give one of them"},
+      {{"--share", "a", "--replay", "b"}, "--script, --replay and --share each say what to run: give one of them"},
+      {{"--replay", "a", "--record", "b"}, "--record is for the player's runs; a replay is a recording already"},
+      {{"--page", "https://example.net/"}, "--page goes with --share, which prints a link to the page"},
+      {{"--share", "a", "--page", "https://example.net/#top"},
+       "--page needs a web address without a fragment, not 'https://example.net/#top'"},
       {{"--speed", "0.001"}, "--speed needs a number from 0.01 to 1000, not '0.001'"},
       {{"--volume", "101"}, "--volume needs a number from 0 to 100, not '101'"},
       {{"--script"}, "--script needs a value"},

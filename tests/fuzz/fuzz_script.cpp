@@ -50,7 +50,7 @@ void CheckScript(const Script& script, std::size_t lines) {
       case Kind::Release:
       case Kind::Idle: ZEF_FUZZ_CHECK(c.byteCount == 0); break;
       case Kind::Wait:
-      case Kind::At: ZEF_FUZZ_CHECK(c.micros >= 0 && c.micros <= 1'000'000LL * 1'000'000); break;
+      case Kind::At: ZEF_FUZZ_CHECK(c.micros >= 0 && c.micros <= kMaxScriptMicros); break;
       case Kind::Speed: ZEF_FUZZ_CHECK(c.byteCount == 0 && c.speed >= kMinSpeed && c.speed <= kMaxSpeed); break;
       case Kind::Snap: {
         ZEF_FUZZ_CHECK(c.snap < script.snapNames.size());

@@ -46,7 +46,7 @@ TEST(HandOver, KeysInScreensAndTonesOutThenQuit) {
   ToneTimeline timeline;
   SoundHorizon horizon;
   std::ostringstream recording;
-  Recorder recorder(recording, 12LL * 3600 * 1'000'000, 1.0);
+  Recorder recorder({&recording}, 12LL * 3600 * 1'000'000, 1.0);
   WindowHost host(exchange, timeline, horizon, &recorder, SteadyClock::now());
 
   // The sound device's thread.

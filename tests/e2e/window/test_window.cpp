@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "harness.h"
+#include "support/read_file.h"
 #include "sweep.h"
 #include "x_window.h"
 
@@ -72,8 +73,10 @@ class WindowTest : public ::testing::Test {
   }
 
   std::vector<std::string> Environment(const std::vector<std::string>& more = {}) const {
+    // Each run keeps its recording in the data folder: this test's own.
     std::vector<std::string> env = {"DISPLAY=" + m_display.name(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11",
                                     "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" ZEF_LSAN_SUPPRESSIONS};
+    env.push_back("XDG_DATA_HOME=" + (m_dir / "data").string());
     env.insert(env.end(), more.begin(), more.end());
     return env;
   }
@@ -86,6 +89,15 @@ class WindowTest : public ::testing::Test {
   }
 
   Picture Window() const { return CaptureWindow(m_display.name(), *m_window); }
+
+  // The recordings kept in the data folder.
+  std::vector<std::filesystem::path> RecentRuns() const {
+    std::vector<std::filesystem::path> runs;
+    const std::filesystem::path folder = m_dir / "data" / "zefpilot" / "runs";
+    if (!std::filesystem::exists(folder)) return runs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) runs.push_back(entry.path());
+    return runs;
+  }
 
   // The probe, recording to `recording`, with its virtual game controller, which takes its commands
   // from `pad` (pad_commands.h); nothing unless the controller listens and the menu shows.
@@ -243,6 +255,10 @@ TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameScreen) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), key), lines.end()) << key;
   }
   ASSERT_FALSE(expected.empty()) << "the recording has no final screen";
+  // The data folder keeps the same recording.
+  const std::vector<std::filesystem::path> kept = RecentRuns();
+  ASSERT_EQ(kept.size(), 1U);
+  EXPECT_EQ(ReadFile(kept[0]), ReadFile(recording));
 
   Process replay({Binary(), "--script", recording, "--out", (m_dir / "replay").string()}, {}, m_dir);
   ASSERT_EQ(replay.Wait(seconds(30)), 0) << replay.Stderr();
@@ -251,6 +267,56 @@ TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameScreen) {
   std::getline(json, replayed);
   EXPECT_EQ(replayed, expected);
   EXPECT_NE(replayed.find("Please play ZEF Pilot again!"), std::string::npos);
+}
+
+TEST_F(WindowTest, ARecordedSessionReplaysInTheWindowThroughItsLink) {
+  const std::string recording = (m_dir / "session.zs").string();
+  auto zefpilot = Start({Binary(), "--record", recording});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture(MenuShown));
+  ASSERT_TRUE(m_display.Type(*m_window, {"7", "Return", "0", "Return"}, milliseconds(80)));
+  ASSERT_TRUE(WaitForTitle("ended"));
+  ASSERT_TRUE(m_display.Type(*m_window, {"Escape"}));
+  ASSERT_EQ(zefpilot->Wait(seconds(5)), 0) << zefpilot->Stderr();
+  std::filesystem::create_directories(m_dir / "share");
+  Process share({Binary(), "--share", recording}, {}, m_dir / "share");
+  ASSERT_EQ(share.Wait(seconds(5)), 0) << share.Stderr();
+  std::string link = share.Stdout();
+  while (!link.empty() && link.back() == '\n') link.pop_back();
+  ASSERT_NE(link.find("#r1."), std::string::npos) << link;
+
+  // The recording's keys, at their times, to the same end; the player's key after it closes the window.
+  auto replay = Start({Binary(), "--replay", link});
+  ASSERT_TRUE(m_window);
+  EXPECT_TRUE(WaitForTitle("a replay; Esc leaves it")) << m_display.Title(*m_window);
+  ASSERT_TRUE(WaitForTitle("ended", milliseconds(15000))) << m_display.Title(*m_window);
+  ASSERT_TRUE(m_display.Type(*m_window, {"space"}));
+  EXPECT_EQ(replay->Wait(seconds(5)), 0) << replay->Stderr();
+  EXPECT_EQ(replay->Stderr().find("the replay ended"), std::string::npos) << replay->Stderr();
+  EXPECT_EQ(RecentRuns().size(), 1U) << "a replay is kept as a recent run";
+}
+
+TEST_F(WindowTest, AReplayThatEndsOtherwiseThanRecordedSaysSoWithStatusOne) {
+  std::ofstream(m_dir / "farewell.zs")
+      << "start 12:00:00.00\nspeed 1\nat 0.500000\ndown 0\nup 0\ndown Enter\nup Enter\n"
+         "# the program ended at 0.100000 with status 0\n";
+  auto replay = Start({Binary(), "--replay", (m_dir / "farewell.zs").string()});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForTitle("ended")) << m_display.Title(*m_window);
+  ASSERT_TRUE(m_display.Type(*m_window, {"space"}));
+  EXPECT_EQ(replay->Wait(seconds(5)), 1) << replay->Stderr();
+  EXPECT_NE(replay->Stderr().find("the recording at 0.100000 with status 0"), std::string::npos) << replay->Stderr();
+}
+
+TEST_F(WindowTest, EscLeavesAReplay) {
+  // The instructions, then a key a minute later.
+  std::ofstream(m_dir / "slow.zs") << "start 12:00:00.00\nspeed 1\nat 0.500000\ndown 2\nup 2\ndown Enter\nup Enter\n"
+                                      "at 60.000000\ndown Enter\nup Enter\n";
+  auto replay = Start({Binary(), "--replay", (m_dir / "slow.zs").string()});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture(InstructionsShown)) << "the replay did not show the instructions";
+  ASSERT_TRUE(m_display.Type(*m_window, {"Escape"}));
+  EXPECT_EQ(replay->Wait(seconds(2)), 0) << replay->Stderr();
 }
 
 TEST_F(WindowTest, ClosingTheWindowAtTheMenuEndsAtOnceWithStatusZero) {

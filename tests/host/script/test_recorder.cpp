@@ -32,7 +32,7 @@ std::vector<std::string> EveryKeyName() {
 
 TEST(Recorder, WritesTheStartTheSpeedAndEachKeyAtItsTime) {
   std::ostringstream out;
-  Recorder recorder(out, ((13LL * 60 + 5) * 60 + 9) * 1'000'000 + 470'000, 1.25);
+  Recorder recorder({&out}, ((13LL * 60 + 5) * 60 + 9) * 1'000'000 + 470'000, 1.25);
   recorder.Press(1'234'567, 0x1E, "a");
   recorder.Release(1'300'000, 0x1E);
   recorder.Press(1'300'000, 0x2A, "", "CapsLock");
@@ -66,7 +66,7 @@ TEST(Recorder, EveryPressAScriptCanMakeHasANameThatReadsBackAsIt) {
 
 TEST(Recorder, ARecordingReadsBackAsTheSameKeysAtTheSameTimes) {
   std::ostringstream out;
-  Recorder recorder(out, 0, 0.1 + 0.2);  // a speed with no short decimal form
+  Recorder recorder({&out}, 0, 0.1 + 0.2);  // a speed with no short decimal form
   const std::vector<std::string> names = EveryKeyName();
   Micros t = 0;
   for (const std::string& name : names) {
@@ -101,7 +101,7 @@ TEST(Recorder, ARecordingReadsBackAsTheSameKeysAtTheSameTimes) {
 
 TEST(Recorder, AKeyGoesUpByTheNameItWentDownBy) {
   std::ostringstream out;
-  Recorder recorder(out, 0, 1);
+  Recorder recorder({&out}, 0, 1);
   // Two characters of no PC key, held at once.
   recorder.Press(1'000, 0, "\x82");
   recorder.Press(1'000, 0, "\x85");
@@ -116,7 +116,7 @@ TEST(Recorder, AKeyGoesUpByTheNameItWentDownBy) {
 
 TEST(Recorder, APressNoScriptNamesIsACommentAndSoIsNotReleased) {
   std::ostringstream out;
-  Recorder recorder(out, 0, 1);
+  Recorder recorder({&out}, 0, 1);
   recorder.Press(1'000, 0x7777, "zz");
   recorder.Release(2'000, 0x7777);
   EXPECT_EQ(out.str().substr(out.str().find("speed 1\n") + 8),
@@ -128,7 +128,7 @@ TEST(Recorder, APressNoScriptNamesIsACommentAndSoIsNotReleased) {
 
 TEST(Recorder, ASpeedChangeReadsBackAtItsMoment) {
   std::ostringstream out;
-  Recorder recorder(out, 0, 1);
+  Recorder recorder({&out}, 0, 1);
   recorder.Press(1'000, 0x1E, "a");
   recorder.Speed(2'000, 1.5);
   recorder.Release(3'000, 0x1E);
@@ -140,6 +140,51 @@ TEST(Recorder, ASpeedChangeReadsBackAtItsMoment) {
   using K = ScriptCommand::Kind;
   EXPECT_EQ(kinds, (std::vector<K>{K::At, K::Press, K::At, K::Speed, K::At, K::Release}));
   EXPECT_EQ(script->commands[3].speed, 1.5);
+}
+
+TEST(Recorder, WritesToEveryStreamAtOnce) {
+  std::ostringstream one, two;
+  Recorder recorder({&one, &two}, 0, 1);
+  recorder.Record({InputEvent::Kind::KeyPress, 1'000, 0x1E, "a", 1.0});
+  recorder.Record({InputEvent::Kind::Quit, 2'000, 0, {}, 1.0});
+  recorder.Record({InputEvent::Kind::KeyRelease, 3'000, 0x1E, {}, 1.0});
+  EXPECT_EQ(one.str(), two.str());
+  EXPECT_NE(one.str().find("at 0.001000\ndown a\nat 0.003000\nup a\n"), std::string::npos) << one.str();
+}
+
+TEST(RecordedEnd, IsTheLastEndTheRecordingStates) {
+  std::ostringstream out;
+  Recorder recorder({&out}, 0, 1);
+  recorder.Press(1'000, 0x1E, "a");
+  EXPECT_EQ(RecordedEnd(out.str()), std::nullopt);
+  recorder.End({12'345'678, 0});
+  recorder.Comment("its last screen, as --out writes it:");
+  EXPECT_NE(out.str().find("# the program ended at 12.345678 with status 0\n"), std::string::npos) << out.str();
+  EXPECT_EQ(RecordedEnd(out.str()), (RunEnd{12'345'678, 0}));
+  // The form of earlier recordings, with the screen's words after the status, and Windows line ends.
+  EXPECT_EQ(RecordedEnd("# the program ended at 3.000001 with status 1; its last screen, as --out writes it:\r\n"),
+            (RunEnd{3'000'001, 1}));
+  for (const char* none :
+       {"# the program ended at 3.5 with status 0\n", "# the program ended at 3.000000 with status\n",
+        "# the program ended at 3.000000 with status 256\n", "# the window was closed at 3.000000\n"}) {
+    EXPECT_EQ(RecordedEnd(none), std::nullopt) << none;
+  }
+}
+
+TEST(RecordedEnd, AReplayThatEndsOtherwiseSaysHow) {
+  EXPECT_TRUE(CheckEnd({5'000'000, 0}, {5'000'000, 0}));
+  const struct {
+    RunEnd replayed;
+    const char* message;
+  } cases[] = {
+      {{5'000'001, 0}, "the replay ended at 5.000001 with status 0, the recording at 5.000000 with status 0"},
+      {{5'000'000, 3}, "the replay ended at 5.000000 with status 3, the recording at 5.000000 with status 0"},
+  };
+  for (const auto& c : cases) {
+    const Result<void> same = CheckEnd({5'000'000, 0}, c.replayed);
+    ASSERT_FALSE(same) << c.message;
+    EXPECT_EQ(same.Error(), c.message);
+  }
 }
 
 }  // namespace

@@ -32,6 +32,15 @@ TEST(Seconds, HaveSixDecimals) {
   EXPECT_EQ(SecondsText(12'000'001), "12.000001");
 }
 
+TEST(Seconds, ReadBackToTheMicrosecond) {
+  for (const Micros t : {Micros{0}, Micros{12'000'001}, Micros{999'999'999'999'999}}) {
+    EXPECT_EQ(ParseSecondsText(SecondsText(t)), t) << t;
+  }
+  for (const char* bad : {"", "12", "12.5", ".000001", "1.0000001", "-1.000000", "1e3.000000", "1.00000x"}) {
+    EXPECT_FALSE(ParseSecondsText(bad)) << bad;
+  }
+}
+
 TEST(Speed, TakesTheRangeOfThePc) {
   EXPECT_EQ(SpeedRangeText(), "0.01 to 1000");
   EXPECT_EQ(ParseSpeed("0.01"), kMinSpeed);

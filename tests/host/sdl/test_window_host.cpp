@@ -4,6 +4,7 @@
 #include <sstream>
 #include <thread>
 
+#include "host/headless/headless_host.h"
 #include "host/sdl/window_host.h"
 
 namespace zef {
@@ -17,7 +18,7 @@ struct Fixture {
   ToneTimeline timeline;
   SoundHorizon horizon;
   std::ostringstream recording;
-  Recorder recorder{recording, 0, 1.0};
+  Recorder recorder{{&recording}, 0, 1.0};
   WallTime start = SteadyClock::now();
   WindowHost host{exchange, timeline, horizon, &recorder, start};
 
@@ -133,6 +134,34 @@ TEST(WindowHost, TonesGoToTheTimelineAndASilenceCutsThem) {
   f.timeline.Take(0, 100'000, tones);
   ASSERT_EQ(tones.size(), 1U);
   EXPECT_EQ(tones[0], (ToneSegment{1'000, 10'000, 800}));
+}
+
+TEST(WindowHost, AReplaysEventsComeAtTheirOwnMachineTimesByTheWallClock) {
+  Fixture f;
+  HeadlessHost keys(*ParseScript("at 0.004\ndown a\nat 0.006\nup a\n", "replay"), {kForever, std::nullopt});
+  WindowHost host{f.exchange, f.timeline, f.horizon, nullptr, f.start, &keys};
+  InputEvent event;
+  EXPECT_FALSE(host.WaitForInput(0, 2'000, event));
+  ASSERT_TRUE(host.WaitForInput(2'000, kForever, event));
+  EXPECT_EQ(event.kind, InputEvent::Kind::KeyPress);
+  EXPECT_EQ(event.at, 4'000);
+  EXPECT_EQ(event.bytes, "a");
+  EXPECT_GE(Since(f.start), 3'900);
+  ASSERT_TRUE(host.WaitForInput(4'100, 1'000'000, event));
+  EXPECT_EQ(event.kind, InputEvent::Kind::KeyRelease);
+  EXPECT_EQ(event.at, 6'000);
+  EXPECT_GE(Since(f.start), 5'900);
+}
+
+TEST(WindowHost, TheQuitEndsAReplaysWait) {
+  Fixture f;
+  HeadlessHost keys(*ParseScript("at 100\nkey a\n", "replay"), {kForever, std::nullopt});
+  WindowHost host{f.exchange, f.timeline, f.horizon, nullptr, f.start, &keys};
+  f.exchange.RequestQuit();
+  InputEvent event;
+  ASSERT_TRUE(host.WaitForInput(0, kForever, event));
+  EXPECT_EQ(event.kind, InputEvent::Kind::Quit);
+  EXPECT_LT(Since(f.start), 1'000'000);
 }
 
 }  // namespace
