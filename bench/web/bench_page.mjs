@@ -7,7 +7,8 @@
 // Usage: node bench_page.mjs PAGE_DIR. Exits 1 when a budget is broken.
 import { LaunchChromium } from '../../tests/web/browser.mjs';
 import { Serve } from '../../tests/web/serve.mjs';
-import { Sleep, Wait } from '../../tests/web/page_probe.mjs';
+import { Median, Sleep, Wait } from '../../tests/web/page_probe.mjs';
+import { Person, Random } from '../../tests/web/person.mjs';
 
 const [pageDir] = process.argv.slice(2);
 const server = await Serve(pageDir);
@@ -40,13 +41,14 @@ try {
     if (i === 0) Budget('transfer, gzipped', server.served.reduce((s, r) => s + r.bytes, 0) / 1024, 'KB', 300);
     await page.close();
   }
-  starts.sort((a, b) => a - b);
-  Budget('navigation to the start line (median of 5)', starts[2], 'ms', 500);
+  Budget('navigation to the start line (median of 5)', Median(starts), 'ms', 500);
 
   // The menu waiting for a key: the page's process over ten seconds.
   const page = await Open();
   const session = await browser.target().createCDPSession();
-  await page.click('#monitor');
+  // Keys and clicks as a person makes them, from a fixed seed so that every run of the bench plays the same.
+  const person = new Person(page, Random(1));
+  await person.click('#monitor');
   await Wait(page, () => ZefPage.waiting, 'the menu', 5000);
   await Sleep(1000);
   const cpu0 = await RendererCpu(session);
@@ -57,9 +59,7 @@ try {
   // A flight: the main thread's busy time per display frame, over five seconds of steering and shooting.
   for (const text of ['1', 'Ace', 'Two']) {
     await Wait(page, () => ZefPage.waiting, 'the line editor', 15000);
-    await page.keyboard.type(text);
-    await page.keyboard.press('Enter');
-    await Sleep(300);
+    await person.typeLine(text);
   }
   await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
   const pageSession = await page.createCDPSession();
@@ -76,11 +76,15 @@ try {
   const t0 = Date.now();
   for (let i = 0; i < 10; ++i) {
     await page.keyboard.down(i % 2 ? 'ArrowLeft' : 'ArrowRight');
-    await page.keyboard.press('Space');
-    await Sleep(500);
+    await person.press('Space');
+    await Sleep(300);
     await page.keyboard.up(i % 2 ? 'ArrowLeft' : 'ArrowRight');
   }
   const busy = await metric('TaskDuration') - busy0;
+  const frames = await page.evaluate(() => window.zefBenchFrames) - frames0;
+  const seconds = (Date.now() - t0) / 1000;
+  Budget(`main thread busy per frame in flight (${(frames / seconds).toFixed(0)} frames a second)`,
+         busy / Math.max(1, frames) / (seconds / Math.max(1, frames)) * 100, '% of a frame', 25);
 
   // Sound: from the key to the moment its laser's first sample is due out of the device (the time it is
   // scheduled on the audio clock, plus the device's output latency), for each shot.
@@ -90,10 +94,8 @@ try {
     window.addEventListener('keydown', (e) => { if (e.code === 'Space' && !e.repeat) window.zefKeyTimes.push(performance.now()); }, true);
   });
   for (let i = 0; i < 12; ++i) {
-    await page.keyboard.down('Space');
-    await Sleep(90);
-    await page.keyboard.up('Space');
-    await Sleep(600);
+    await person.press('Space');
+    await Sleep(400);  // the bolts' flight, before the next shot
   }
   const { keysAt, chunks } = await page.evaluate(() => ({ keysAt: window.zefKeyTimes, chunks: window.zefCapturedSound }));
   const soundLatencies = [];
@@ -103,13 +105,8 @@ try {
     // A shot that made no laser (the fighter crashed, the bolts still flew) finds a later sound.
     if (chunk && latency < 300) soundLatencies.push(latency);
   }
-  soundLatencies.sort((a, b) => a - b);
   Budget(`key to the laser's first sample out of the device (median of ${soundLatencies.length})`,
-         soundLatencies.length ? soundLatencies[Math.floor(soundLatencies.length / 2)] : Infinity, 'ms', 50);
-  const frames = await page.evaluate(() => window.zefBenchFrames) - frames0;
-  const seconds = (Date.now() - t0) / 1000;
-  Budget(`main thread busy per frame in flight (${(frames / seconds).toFixed(0)} frames a second)`,
-         busy / Math.max(1, frames) / (seconds / Math.max(1, frames)) * 100, '% of a frame', 25);
+         soundLatencies.length ? Median(soundLatencies) : Infinity, 'ms', 50);
   await page.close();
 } finally {
   await browser.close();
