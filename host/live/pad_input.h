@@ -23,9 +23,16 @@ class PadInput {
   // `padPlayer`: the player has just pressed a pad's button (the one that started the program).
   explicit PadInput(bool padPlayer = false) : m_padPlayer(padPlayer) {}
 
+  // A PC key going down, with what it queues, or up.
+  struct KeyEvent {
+    bool down;
+    KeyStroke stroke;
+  };
   struct Changes {
     std::vector<std::pair<std::string_view, bool>> keys;  // keys of the pad table going down (true) or up
     std::vector<KeyStroke> typed;                          // pressed and let go on the on-screen keyboard
+    // All of them as the PC's key events, in order: the held keys', then each key typed, down and up.
+    std::vector<KeyEvent> Events() const;
   };
 
   // The pads as they are now: `buttons` has bit n set for standard button n held; `x` and `y` are the

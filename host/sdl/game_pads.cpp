@@ -132,20 +132,12 @@ void GamePads::ReleaseAll(std::vector<KeyAction>& out) {
 }
 
 void GamePads::Keys(const PadInput::Changes& changes, std::vector<KeyAction>& out) {
-  for (const auto& [code, down] : changes.keys) {
-    const KeyPlace* place = FindKeyPlaceByCode(code);
-    const std::optional<KeyStroke> stroke = place != nullptr ? KeyStrokeByName(place->name) : std::nullopt;
-    if (!stroke) continue;
-    if (down) {
-      out.push_back({KeyAction::Kind::Press, kNote, stroke->key, stroke->bytes, false});
+  for (const PadInput::KeyEvent& e : changes.Events()) {
+    if (e.down) {
+      out.push_back({KeyAction::Kind::Press, kNote, e.stroke.key, e.stroke.bytes, false});
     } else {
-      out.push_back({KeyAction::Kind::Release, {}, stroke->key, {}, false});
+      out.push_back({KeyAction::Kind::Release, {}, e.stroke.key, {}, false});
     }
-  }
-  // A key of the on-screen keyboard is pressed and let go at once.
-  for (const KeyStroke& stroke : changes.typed) {
-    out.push_back({KeyAction::Kind::Press, kNote, stroke.key, stroke.bytes, false});
-    out.push_back({KeyAction::Kind::Release, {}, stroke.key, {}, false});
   }
 }
 

@@ -1,11 +1,8 @@
 #include "host/web/web_keys.h"
 
-#include <algorithm>
-
 #include "console/cp437.h"
 #include "console/pc_keys.h"
 #include "host/live/key_places.h"
-#include "host/live/pad_buttons.h"
 
 namespace zef {
 
@@ -25,32 +22,19 @@ std::string CharacterName(const std::string& key) {
 
 }  // namespace
 
-std::optional<InputEvent> WebKeys::Press(const std::string& hold, const std::string& name) {
+std::optional<InputEvent> WebKeys::Press(const std::string& code, const std::string& name) {
   // A key or combination that puts nothing into the buffer is still a press, as Shift alone is.
   std::optional<KeyStroke> stroke = KeyStrokeByName(name);
   if (!stroke) stroke = KeyStrokeByName("Shift");
   if (!stroke) return std::nullopt;
-  m_held[hold] = stroke->key;
+  m_held[code] = stroke->key;
   return InputEvent{InputEvent::Kind::KeyPress, 0, stroke->key, stroke->bytes, 1.0};
 }
 
-std::optional<InputEvent> WebKeys::Translate(const page::KeyMessage& m) {
-  if (m.down) m_pads.KeyboardUsed();
-  return Translate(m, m.code);
-}
-
 void WebKeys::Apply(const PadInput::Changes& changes, std::vector<InputEvent>& out) {
-  for (const auto& change : changes.keys) {
-    const std::string_view code = change.first;
-    const bool down = change.second;
-    const auto buttons = PadButtons();
-    const auto button = std::find_if(buttons.begin(), buttons.end(), [&](const PadButton& b) { return b.code == code; });
-    const page::KeyMessage message{down, std::string(code), std::string(button->key)};
-    if (std::optional<InputEvent> event = Translate(message, "pad " + std::string(code))) out.push_back(std::move(*event));
-  }
-  for (const KeyStroke& stroke : changes.typed) {
-    out.push_back({InputEvent::Kind::KeyPress, 0, stroke.key, stroke.bytes, 1.0});
-    out.push_back({InputEvent::Kind::KeyRelease, 0, stroke.key, {}, 1.0});
+  for (const PadInput::KeyEvent& e : changes.Events()) {
+    out.push_back({e.down ? InputEvent::Kind::KeyPress : InputEvent::Kind::KeyRelease, 0, e.stroke.key,
+                   e.down ? e.stroke.bytes : std::string(), 1.0});
   }
 }
 
@@ -66,7 +50,9 @@ void WebKeys::ReadingLine(bool reading, std::vector<InputEvent>& out) {
   Apply(changes, out);
 }
 
-std::optional<InputEvent> WebKeys::Translate(const page::KeyMessage& m, const std::string& hold) {
+std::optional<InputEvent> WebKeys::Translate(const page::KeyMessage& m) {
+  const std::string& hold = m.code;
+  if (m.down) m_pads.KeyboardUsed();
   if (!m.down) {
     const auto held = m_held.find(hold);
     if (held == m_held.end()) return std::nullopt;

@@ -30,11 +30,10 @@ class WebKeys {
 
  private:
   void Apply(const PadInput::Changes& changes, std::vector<InputEvent>& out);
-  // `hold`: what lets the key go again (the key's code, or a pad's button).
-  std::optional<InputEvent> Translate(const page::KeyMessage& message, const std::string& hold);
-  std::optional<InputEvent> Press(const std::string& hold, const std::string& name);
+  // The press of the key script-named `name`, held by the key at `code` until it comes up.
+  std::optional<InputEvent> Press(const std::string& code, const std::string& name);
 
-  std::map<std::string, std::uint16_t> m_held;  // by hold: the PC key it pressed
+  std::map<std::string, std::uint16_t> m_held;  // by the page's key code: the PC key it pressed
   PadInput m_pads;
 };
 

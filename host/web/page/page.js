@@ -322,11 +322,6 @@
     context.fillText(line, canvas.width / 2, canvas.height / 2);
   }
 
-  // What the program has handed over and the display does not show yet. It is drawn at once, unless the
-  // last drawing is less than a display frame (at 60 Hz) old or the tab is hidden, and then at the next
-  // display frame: the canvas is drawn at most once a frame, and a blink costs no frame of the page.
-  const kFrameMillis = 1000 / 60;
-
   // One turn of the event loop for the program: a message, which no timer rule holds back.
   const turns = new MessageChannel();
   let turnDone = null;
@@ -334,6 +329,12 @@
     if (turnDone) turnDone();
   };
   const kShortSleepMillis = 50;
+
+  // What the program has handed over and the display does not show yet. It is drawn at once, unless the
+  // last drawing is less than a display frame (at 60 Hz) old or the tab is hidden, and then at the next
+  // display frame: the canvas is drawn at most once a frame, and a blink costs no frame of the page.
+  const kFrameMillis = 1000 / 60;
+
   // The program's picture at the mode's own size, from which the canvas is enlarged: the painter's own
   // pixels in the program's memory, read where they are (its memory may move as it grows).
   let pixels = 0;
