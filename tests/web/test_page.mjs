@@ -97,7 +97,7 @@ async function fighterAt(page) {
 async function Columns(page) {
   const p = await Picture(page);
   return {
-    rock: Centroid(p, (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2], 0, 150),
+    rock: Centroid(p, (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2], 0, 200),
     ship: Centroid(p, (r, g, b) => r === g && g === b && r > 60, 140, 200),
   };
 }
@@ -189,16 +189,19 @@ async function KeyboardRun(browser, server) {
   await WaitingForKeys(page, 'the callsign');
   await person.typeLine('Red Five');
   await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
-  await Dodge(page, (key) => person.press(key));
+  // A short step towards the asteroid, then a long hold away from it.
+  const away = await Dodge(page, (key) => person.press(key));
+  const toward = away === 'ArrowRight' ? 'ArrowLeft' : 'ArrowRight';
+  const sign = away === 'ArrowRight' ? 1 : -1;
   const x0 = await fighterAt(page);
-  await person.press('ArrowLeft');
+  await person.press(toward);
   await Sleep(300);
   const x1 = await fighterAt(page);
-  await person.press('ArrowRight', 900);
+  await person.press(away, 900);
   await Sleep(300);
   const x2 = await fighterAt(page);
   note(`fighter x: ${x0} -> ${x1} -> ${x2}`);
-  Expect(x1 < x0 - 1 && x2 > x1 + 5, 'the arrow keys move the fighter');
+  Expect(sign * (x0 - x1) > 1 && sign * (x2 - x1) > 5, 'the arrow keys move the fighter');
 
   await Dodge(page, (key) => person.press(key));
   await page.evaluate(() => { window.zefCapturedSound = []; });
