@@ -6,6 +6,7 @@
 #include "app/run_headless.h"
 #include "app/run_window.h"
 #include "host/headless/headless_host.h"
+#include "host/script/deflated_link.h"
 #include "host/script/replay_link.h"
 
 namespace zef {

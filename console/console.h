@@ -87,6 +87,13 @@ class Console {
   /// The program's short delay: counts a single-precision counter from 1 to n.
   void CountingPause(float n);
 
+  // --- The logbook: for the host's records, free and untraced, as no PC operation ---
+
+  /// The pilot signed in for the flight.
+  void LogSignIn(std::string_view pilotName, std::string_view callsign) { m_host.PilotSignedIn(pilotName, callsign); }
+  /// The flight ended and was rated by `score`.
+  void LogRating(float score) { m_host.FlightRated(score); }
+
   // --- For hosts and tests: not used by the game ---
 
   Micros Now() const { return m_clock.Now(); }

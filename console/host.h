@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/machine_time.h"
 #include "console/screen.h"
@@ -46,6 +47,14 @@ class Host {
   /// host with a keyboard of its own to show (a touch screen's, one for a game pad) shows it meanwhile;
   /// the keys typed on it still come through WaitForInput.
   virtual void ReadingLine(bool reading) { (void)reading; }
+
+  /// The game's logbook, for the player's records outside the PC (a hall of fame): who signed in for the
+  /// flight, and the score the flight was rated by. Nothing the PC shows, sounds or traces.
+  virtual void PilotSignedIn(std::string_view pilotName, std::string_view callsign) {
+    (void)pilotName;
+    (void)callsign;
+  }
+  virtual void FlightRated(float score) { (void)score; }
 };
 
 }  // namespace zef

@@ -1,25 +1,22 @@
 #include "debrief/debriefing.h"
 
 #include "debrief/messages.h"
+#include "debrief/rating.h"
 
 namespace zef {
 
 void RunDebriefing(Console& console, float Score, const std::string& PilotName) {
-  if (Score >= 2000) {
-    ShowVictoryMessage(console, PilotName);
-  } else if (Score >= 1500) {
-    ShowWingCommanderMessage(console, PilotName);
-  } else if (Score >= 1000) {
-    ShowAceMessage(console, PilotName);
-  } else if (Score >= 750) {
-    ShowLieutenantMessage(console, PilotName);
-  } else if (Score >= 500) {
-    ShowRecoveryMessage(console);
-  } else if (Score >= 250) {
-    ShowLuckyMessage(console);
-  } else {
-    ShowDisgraceMessage(console);
+  console.LogRating(Score);
+  switch (RateScore(Score)) {
+    case Rating::Victory: ShowVictoryMessage(console, PilotName); break;
+    case Rating::WingCommander: ShowWingCommanderMessage(console, PilotName); break;
+    case Rating::Ace: ShowAceMessage(console, PilotName); break;
+    case Rating::Lieutenant: ShowLieutenantMessage(console, PilotName); break;
+    case Rating::Recovery: ShowRecoveryMessage(console); break;
+    case Rating::Lucky: ShowLuckyMessage(console); break;
+    case Rating::Disgrace: break;
   }
+  ShowDisgraceMessage(console);
 }
 
 }  // namespace zef

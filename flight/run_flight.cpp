@@ -23,6 +23,7 @@ void SignIn(Console& console, FlightState& flight) {
   flight.PilotName = console.InputLine("Enter your name Pilot: ", false);
   console.PrintLine();
   flight.Callsign = console.InputLine("Enter your callsign: ", false);
+  console.LogSignIn(flight.PilotName, flight.Callsign);
   console.ClearScreen();
   console.SetScreenMode(ScreenMode::Graphics320x200);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/host.h"
+#include "host/script/flight_log.h"
 #include "host/script/reader.h"
 
 namespace zef {
@@ -28,6 +29,13 @@ class HeadlessHost final : public Host {
   void ShowScreen(const Screen& screen, Micros) override { m_screen = &screen; }
   void QueueTone(const ToneSegment& tone) override { m_tones.push_back(tone); }
   void SilenceSpeaker(Micros time) override;
+  void PilotSignedIn(std::string_view pilotName, std::string_view callsign) override {
+    m_flight.SignedIn(pilotName, callsign);
+  }
+  void FlightRated(float score) override { m_flight.score = score; }
+
+  // What the game's logbook told of the run.
+  const FlightLog& Flight() const { return m_flight; }
 
   // The speaker's output so far, as the tones actually sounded.
   const std::vector<ToneSegment>& Tones() const { return m_tones; }
@@ -45,6 +53,7 @@ class HeadlessHost final : public Host {
   const Screen* m_screen = nullptr;
   std::vector<ToneSegment> m_tones;
   std::vector<std::string> m_problems;
+  FlightLog m_flight;
 };
 
 }  // namespace zef

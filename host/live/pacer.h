@@ -28,6 +28,8 @@ class Pacer {
   WallTime WallAt(Micros m) const;
   // Ties machine time `m` to wall time `wall` from now on.
   void Anchor(WallTime wall, Micros m);
+  // From `wall` on, machine time runs `rate` times as fast as the wall clock (a replay watched fast).
+  void SetRate(WallTime wall, double rate);
   // Called with the machine's time as it reaches the host: gives up time lost beyond kMaxBehind.
   void Observe(Micros now, WallTime wall);
   // Whether a busy machine at `now` should sleep until WallAt(now).
@@ -36,6 +38,7 @@ class Pacer {
  private:
   WallTime m_anchorWall;
   Micros m_anchorMachine = 0;
+  double m_rate = 1.0;
 };
 
 }  // namespace zef

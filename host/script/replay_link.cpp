@@ -1,7 +1,8 @@
 #include "host/script/replay_link.h"
 
+#include <optional>
+
 #include "host/script/base64url.h"
-#include "host/script/raw_deflate.h"
 #include "host/script/recording_bytes.h"
 
 namespace zef {
@@ -30,16 +31,10 @@ Failure Refused(const std::string& why) { return Failure{"the replay link " + wh
 
 }  // namespace
 
-Result<std::string> ReplayFragment(const Script& script, const std::optional<RunEnd>& end) {
-  const Result<std::vector<std::string>> parts = RecordingBytes(script, end);
-  if (!parts) return Failure{parts.Error()};
-  std::size_t size = 0;
-  for (const std::string& part : *parts) size += part.size();
-  if (size > kMaxRecordingBytes) {
-    return Failure{"the recording takes " + std::to_string(size) + " bytes, more than the " +
-                   std::to_string(kMaxRecordingBytes) + " a replay link may hold"};
-  }
-  const std::string payload = Base64UrlText(RawDeflate({parts->begin(), parts->end()}));
+bool IsReplayLink(std::string_view text) { return FindVersion(text).has_value(); }
+
+Result<std::string> ReplayFragmentOf(std::string_view deflated) {
+  const std::string payload = Base64UrlText(deflated);
   if (payload.size() > kMaxLinkPayload) {
     return Failure{"the recording makes a replay link of " + std::to_string(payload.size()) +
                    " characters, more than the " + std::to_string(kMaxLinkPayload) + " a link may hold"};
@@ -47,9 +42,7 @@ Result<std::string> ReplayFragment(const Script& script, const std::optional<Run
   return std::string(kMark) + std::to_string(kReplayLinkVersion) + "." + payload;
 }
 
-bool IsReplayLink(std::string_view text) { return FindVersion(text).has_value(); }
-
-Result<std::string> ReplayLinkScript(std::string_view link) {
+Result<std::string> ReplayLinkDeflated(std::string_view link) {
   const std::optional<Version> version = FindVersion(link);
   if (!version) return Refused("has no fragment #r1.");
   const std::string_view digits = link.substr(version->at, version->digits);
@@ -62,13 +55,15 @@ Result<std::string> ReplayLinkScript(std::string_view link) {
     return Refused("holds " + std::to_string(payload.size()) + " characters, more than the " +
                    std::to_string(kMaxLinkPayload) + " a link may hold");
   }
-  const Result<std::string> deflated = Base64UrlBytes(payload);
+  Result<std::string> deflated = Base64UrlBytes(payload);
   if (!deflated) return Refused(deflated.Error());
-  const Result<std::string> bytes = RawInflate(*deflated, kMaxRecordingBytes);
-  if (!bytes) return Refused(bytes.Error());
-  const Result<std::string> script = RecordingScript(*bytes);
+  return deflated;
+}
+
+Result<std::string> ReplayLinkRecording(std::string_view inflated) {
+  Result<std::string> script = RecordingScript(inflated);
   if (!script) return Refused(script.Error());
-  return *script;
+  return script;
 }
 
 }  // namespace zef

@@ -24,8 +24,12 @@ EM_JS(int, JsNextKey, (char* code, char* key, int size), {
 EM_JS(double, JsPadButtons, (), { return ZefPage.pad.buttons; });
 EM_JS(double, JsPadAxis, (int axis), { return ZefPage.pad.axes[axis]; });
 EM_JS(int, JsStartRequested, (), { return ZefPage.takeStart(); });
-EM_JS(void, JsProgramBegan, (), { ZefPage.programBegan(); });
-EM_JS(void, JsProgramEnded, (), { ZefPage.programEnded(); });
+EM_JS(int, JsReplayControls, (), {
+  const r = ZefPage.replay;
+  return (r.paused ? 1 : 0) | (r.leave ? 2 : 0) | (r.rate << 2);
+});
+EM_JS(void, JsProgramBegan, (int replay), { ZefPage.programBegan(replay !== 0); });
+EM_JS(void, JsProgramEnded, (int replay, const char* note), { ZefPage.programEnded(replay !== 0, UTF8ToString(note)); });
 EM_JS(double, JsLocalTimeOfDay, (), {
   const d = new Date();
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1e6 + d.getMilliseconds() * 1e3;
@@ -62,8 +66,12 @@ PadState ReadPads() {
 }
 
 StartRequest StartRequested() { return static_cast<StartRequest>(JsStartRequested()); }
-void ProgramBegan() { JsProgramBegan(); }
-void ProgramEnded() { JsProgramEnded(); }
+ReplayControls ReadReplayControls() {
+  const int bits = JsReplayControls();
+  return {(bits & 1) != 0, std::max(1, bits >> 2), (bits & 2) != 0};
+}
+void ProgramBegan(bool replay) { JsProgramBegan(replay ? 1 : 0); }
+void ProgramEnded(bool replay, std::string_view note) { JsProgramEnded(replay ? 1 : 0, std::string(note).c_str()); }
 Micros LocalTimeOfDay() { return static_cast<Micros>(JsLocalTimeOfDay()); }
 
 void Present(const std::uint32_t* pixels, int width, int height, int firstRow, int endRow) {

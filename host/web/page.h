@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "console/machine_time.h"
 #include "host/live/pad_keyboard.h"
@@ -32,11 +33,23 @@ struct PadState {
 PadState ReadPads();
 // Whether the player asked for a (new) program: the first gesture, or a key, a click or a pad's button
 // after the end.
-enum class StartRequest { None, ByPlayer, ByPad };
+// A replay: the page has handed over a recording to watch (the program's keys come from it).
+enum class StartRequest { None, ByPlayer, ByPad, Replay };
 StartRequest StartRequested();
-// The program began at machine time 0 (the audio clock starts with it), or it ended.
-void ProgramBegan();
-void ProgramEnded();
+// The program began at machine time 0 (the audio clock starts with it), a replay's or the player's,
+// or it ended.
+void ProgramBegan(bool replay);
+// `replay`: the run was a replay, and `note` says how it ended.
+void ProgramEnded(bool replay, std::string_view note);
+// How the player watches a replay: paused or not, how many times as fast as it was flown, and whether
+// they left it (Esc, or the bar's buttons).
+struct ReplayControls {
+  bool paused = false;
+  int rate = 1;
+  bool leave = false;
+  bool operator==(const ReplayControls&) const = default;
+};
+ReplayControls ReadReplayControls();
 // The local time of day, in microseconds since midnight.
 Micros LocalTimeOfDay();
 

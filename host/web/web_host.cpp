@@ -18,12 +18,20 @@ constexpr int kLongestWaitMillis = 1'000;
 int Millis(Micros micros) { return static_cast<int>(std::max<Micros>(0, micros) / 1000); }
 }  // namespace
 
-WebHost::WebHost(WallTime start, bool padPlayer)
-    : m_start(start), m_pacer(start), m_keys(padPlayer), m_sound(page::SampleRate()), m_lastTurn(start) {
+WebHost::WebHost(WallTime start, bool padPlayer, Recorder* recorder, Host* replay)
+    : m_start(start),
+      m_pacer(start),
+      m_keys(padPlayer),
+      m_sound(page::SampleRate()),
+      m_recorder(recorder),
+      m_replay(replay),
+      m_lastTurn(start) {
   page::DescribePadKeyboard(PadKeyboard::Keys());
 }
 
 void WebHost::TakeKeys() {
+  // A replay's keys are the recording's: the page's keys only steer the replay.
+  if (m_replay != nullptr) return;
   page::KeyMessage message;
   while (page::NextKey(message)) {
     if (std::optional<InputEvent> event = m_keys.Translate(message)) m_pending.push_back(std::move(*event));
@@ -35,6 +43,7 @@ void WebHost::TakeKeys() {
 }
 
 void WebHost::ReadingLine(bool reading) {
+  if (m_replay != nullptr) return;
   page::ReadingLine(reading);
   std::vector<InputEvent> events;
   m_keys.ReadingLine(reading, events);
@@ -72,27 +81,61 @@ int WebHost::WaitingTurn(Micros due, Micros deadline) const {
   return millis;
 }
 
-void WebHost::SitOutHiddenTab(Micros at) {
-  while (page::Hidden()) page::Sleep(kLongestWaitMillis);
+void WebHost::SitOut(Micros at) {
+  while (MustStandStill()) {
+    page::Sleep(kLongestWaitMillis);
+    if (m_replay != nullptr) m_controls = page::ReadReplayControls();
+    if (m_controls.leave) break;
+  }
   m_pacer.Anchor(SteadyClock::now(), at);
+}
+
+bool WebHost::FollowReplayControls(Micros at) {
+  if (m_replay == nullptr) return false;
+  const page::ReplayControls controls = page::ReadReplayControls();
+  if (controls.rate != m_controls.rate) {
+    m_pacer.SetRate(SteadyClock::now(), controls.rate);
+    m_sound.Mute(controls.rate != 1, at);
+  }
+  m_controls = controls;
+  return m_controls.leave;
+}
+
+bool WebHost::TakeReplayed(InputEvent& event) {
+  event = std::move(*m_replayed);
+  m_replayed.reset();
+  m_floor = event.at;
+  return true;
 }
 
 bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
   m_floor = std::max(m_floor, now);
   m_pacer.Observe(now, SteadyClock::now());
-  page::WaitingForKeys(deadline == kForever);
+  page::WaitingForKeys(deadline == kForever && m_replay == nullptr);
+  // A replay's next event ends the wait at its machine time, as it ends the wait of a headless run.
+  if (m_replay != nullptr && !m_replayed) {
+    InputEvent next;
+    if (m_replay->WaitForInput(now, deadline, next)) m_replayed = std::move(next);
+  }
+  const Micros end = m_replayed ? m_replayed->at : deadline;
   for (;;) {
-    if (page::Hidden()) SitOutHiddenTab(m_floor);
+    if (FollowReplayControls(m_floor)) {
+      event = InputEvent{InputEvent::Kind::Quit, m_floor, 0, {}, 1.0};
+      return true;
+    }
+    if (MustStandStill()) SitOut(m_floor);
     if (!m_pending.empty()) {
       event = std::move(m_pending.front());
       m_pending.pop_front();
       event.at = std::clamp(m_pacer.MachineAt(SteadyClock::now()), m_floor, std::max(m_floor, deadline));
       m_floor = event.at;
+      if (m_recorder != nullptr) m_recorder->Record(event);
       return true;
     }
     const WallTime wall = SteadyClock::now();
     const Micros due = m_pacer.MachineAt(wall);
-    if (deadline <= now) {
+    if (end <= now) {
+      if (m_replayed) return TakeReplayed(event);
       if (m_pacer.TooFarAhead(now, wall)) {
         Turn(now, Millis(now - due + kSlack));
       } else if (wall - m_lastTurn >= kLongestTurn) {
@@ -102,9 +145,9 @@ bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
       }
       continue;
     }
-    if (deadline != kForever && due >= deadline) return false;
+    if (end != kForever && due >= end) return m_replayed ? TakeReplayed(event) : false;
     // A waiting machine: time runs with the wall clock up to the deadline.
-    Turn(std::clamp(due, now, deadline), WaitingTurn(due, deadline));
+    Turn(std::clamp(due, now, end), WaitingTurn(due, end));
   }
 }
 

@@ -1,14 +1,40 @@
 #include "host/web/web_run.h"
 
+#include <emscripten.h>
+
 #include <cstdio>
+#include <optional>
+#include <sstream>
 
 #include "console/program_end.h"
+#include "host/headless/headless_host.h"
+#include "host/script/recorder.h"
+#include "host/script/recording_bytes.h"
+#include "host/script/replay_link.h"
 #include "host/web/page.h"
+#include "host/web/page_answer.h"
 #include "host/web/web_host.h"
 
 namespace zef {
 
 namespace {
+
+// A recording the page handed over to watch.
+struct Replay {
+  Script script;
+  std::optional<RunEnd> end;
+};
+
+// What lives from one run in the page to the next: the player's latest run and the replay asked for.
+struct Session {
+  WebRun latest;
+  std::optional<Replay> replay;
+};
+
+Session& TheSession() {
+  static Session session;
+  return session;
+}
 
 page::StartRequest AwaitStart() {
   for (;;) {
@@ -17,24 +43,116 @@ page::StartRequest AwaitStart() {
   }
 }
 
+RunEnd RunToEnd(const WebProgram& program, Console& console, std::string* message = nullptr) {
+  int status = 0;
+  try {
+    program(console);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+    if (message != nullptr) *message = end.message;
+    if (!end.message.empty()) std::fprintf(stderr, "zefpilot: %s\n", end.message.c_str());
+  }
+  return {console.Now(), status};
+}
+
+void PlayersRun(const WebProgram& program, bool padPlayer) {
+  ConsoleOptions options;
+  options.startTimeOfDay = page::LocalTimeOfDay();
+  std::ostringstream recording;
+  Recorder recorder({&recording}, options.startTimeOfDay, options.speed);
+  page::ProgramBegan(false);
+  WebHost host(SteadyClock::now(), padPlayer, &recorder);
+  Console console(host, options);
+  recorder.End(RunToEnd(program, console));
+  host.Finish(console.Now());
+  TheSession().latest = {recording.str(), host.Flight()};
+  page::ProgramEnded(false, {});
+}
+
+void Watch(const WebProgram& program, Replay replay) {
+  ConsoleOptions options;
+  if (replay.script.startTimeOfDay) options.startTimeOfDay = *replay.script.startTimeOfDay;
+  if (replay.script.speed) options.speed = *replay.script.speed;
+  // The recording's keys as a headless run takes them; the page only paces them.
+  HeadlessHost keys(std::move(replay.script), {kForever, std::nullopt});
+  page::ProgramBegan(true);
+  WebHost host(SteadyClock::now(), false, nullptr, &keys);
+  Console console(host, options);
+  std::string message;
+  const RunEnd ended = RunToEnd(program, console, &message);
+  host.Finish(console.Now());
+  std::string note;
+  if (host.LeftReplay()) {
+    note = "You left the replay.";
+  } else if (!replay.end) {
+    note = "The recording ends here" + (message.empty() ? std::string(".") : ": " + message + ".");
+  } else if (const Result<void> same = CheckEnd(*replay.end, ended); !same) {
+    note = "This replay did not end as its flight did: " + same.Error() + ".";
+  } else {
+    note = "The replay has ended as the flight did.";
+  }
+  page::ProgramEnded(true, note);
+}
+
 }  // namespace
+
+const WebRun& LatestWebRun() { return TheSession().latest; }
 
 int RunWeb(const WebProgram& program) {
   for (;;) {
     const page::StartRequest request = AwaitStart();
-    ConsoleOptions options;
-    options.startTimeOfDay = page::LocalTimeOfDay();
-    page::ProgramBegan();
-    WebHost host(SteadyClock::now(), request == page::StartRequest::ByPad);
-    Console console(host, options);
-    try {
-      program(console);
-    } catch (const ProgramEnd& end) {
-      if (!end.message.empty()) std::fprintf(stderr, "zefpilot: %s\n", end.message.c_str());
+    Session& session = TheSession();
+    if (request == page::StartRequest::Replay && session.replay) {
+      Replay replay = std::move(*session.replay);
+      session.replay.reset();
+      Watch(program, std::move(replay));
+    } else {
+      PlayersRun(program, request == page::StartRequest::ByPad);
     }
-    host.Finish(console.Now());
-    page::ProgramEnded();
   }
 }
 
 }  // namespace zef
+
+// The replay link's steps that are the program's; page.js inflates and deflates between them with the
+// browser's own streams. Each answers through ZefAnswerData (page_answer.h).
+
+// The deflated bytes of `link`, or why the link is refused.
+extern "C" EMSCRIPTEN_KEEPALIVE int ZefLinkDeflated(const char* link) {
+  zef::Result<std::string> deflated = zef::ReplayLinkDeflated(link);
+  return deflated ? zef::page::Answer(std::move(*deflated)) : zef::page::Refuse(deflated.Error());
+}
+
+// How many bytes a link's recording may inflate to.
+extern "C" EMSCRIPTEN_KEEPALIVE int ZefMaxRecordingBytes() { return static_cast<int>(zef::kMaxRecordingBytes); }
+
+// The recording that a link's `size` inflated bytes at `bytes` hold, as a script: it becomes the replay
+// that the next start of a program plays. Refused as the command line refuses a bad script.
+extern "C" EMSCRIPTEN_KEEPALIVE int ZefStartReplay(const char* bytes, int size) {
+  zef::Result<std::string> text = zef::ReplayLinkRecording({bytes, static_cast<std::size_t>(size)});
+  if (!text) return zef::page::Refuse(text.Error());
+  zef::Result<zef::Script> script = zef::ParseScript(*text, "replay link");
+  if (!script) return zef::page::Refuse(script.Error());
+  zef::TheSession().replay = zef::Replay{std::move(*script), zef::RecordedEnd(*text)};
+  return zef::page::Answer(std::move(*text));
+}
+
+// The bytes of the player's latest run, to be deflated into a link; refused when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE int ZefLatestRunBytes() {
+  const std::string& recording = zef::TheSession().latest.recording;
+  if (recording.empty()) return zef::page::Refuse("no flight has been flown yet");
+  zef::Result<zef::Script> script = zef::ParseScript(recording, "the latest run");
+  if (!script) return zef::page::Refuse(script.Error());
+  const zef::Result<std::vector<std::string>> parts = zef::RecordingBytes(*script, zef::RecordedEnd(recording));
+  if (!parts) return zef::page::Refuse(parts.Error());
+  std::string bytes;
+  for (const std::string& part : *parts) bytes += part;
+  if (bytes.size() > zef::kMaxRecordingBytes) return zef::page::Refuse("the flight is too long for a replay link");
+  return zef::page::Answer(std::move(bytes));
+}
+
+// The fragment of a link that carries the `size` deflated bytes at `deflated`.
+extern "C" EMSCRIPTEN_KEEPALIVE int ZefFragmentOf(const char* deflated, int size) {
+  zef::Result<std::string> fragment = zef::ReplayFragmentOf({deflated, static_cast<std::size_t>(size)});
+  return fragment ? zef::page::Answer(std::move(*fragment)) : zef::page::Refuse(fragment.Error());
+}

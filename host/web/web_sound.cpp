@@ -30,6 +30,15 @@ void WebSound::Silence(Micros time) {
   m_sound = SpeakerSound(static_cast<int>(std::lround(1e6 / m_sound.MicrosPerSample())), kAmplitude);
 }
 
+void WebSound::Mute(bool muted, Micros at) {
+  if (muted == m_muted) return;
+  if (muted && static_cast<double>(at) < m_at) {
+    page::CutSound(at);
+    m_at = static_cast<double>(at);
+  }
+  m_muted = muted;
+}
+
 void WebSound::RenderTo(Micros final) {
   if (static_cast<double>(final) <= m_at) return;
   const double step = m_sound.MicrosPerSample();
@@ -38,7 +47,7 @@ void WebSound::RenderTo(Micros final) {
   const double end = m_at + static_cast<double>(count) * step;
   m_timeline.Take(static_cast<Micros>(m_at), static_cast<Micros>(std::ceil(end)) + 1, m_tones);
   // A silent speaker sends nothing: the page plays silence where no samples come.
-  if (m_tones.empty() && m_sound.AtRest()) {
+  if (m_muted || (m_tones.empty() && m_sound.AtRest())) {
     m_at = end;
     return;
   }

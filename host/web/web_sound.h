@@ -21,6 +21,9 @@ class WebSound {
   void Silence(Micros time);
   // Renders and sends the samples up to machine time `final`, before which the program can queue no tone.
   void RenderTo(Micros final);
+  // A replay watched faster than it was flown is silent: from machine time `at` on, nothing is sent
+  // while `muted`.
+  void Mute(bool muted, Micros at);
   // Whether the speaker still sounds, or will, after what has been sent.
   bool Sounding() const { return !m_sound.AtRest() || m_timeline.SoundsAfter(static_cast<Micros>(m_at)); }
 
@@ -28,6 +31,7 @@ class WebSound {
   ToneTimeline m_timeline;
   SpeakerSound m_sound;
   double m_at = 0.0;  // machine time of the next sample, in microseconds
+  bool m_muted = false;
   std::vector<ToneSegment> m_tones;
   std::vector<float> m_samples;
 };

@@ -9,6 +9,7 @@
 #include "host/script/base64url.h"
 #include "host/script/raw_deflate.h"
 #include "host/script/recording_bytes.h"
+#include "host/script/deflated_link.h"
 #include "host/script/replay_link.h"
 
 namespace zef::testing {

@@ -18,6 +18,8 @@
   const status = document.getElementById('status');
   const help = document.getElementById('help');
   const padKeys = document.getElementById('padkeys');
+  const replayBar = document.getElementById('replaybar');
+  const hall = document.getElementById('hall');
   const touching = () => touch.classList.contains('shown');
 
   // The keys the game uses do not scroll or act on the page.
@@ -42,7 +44,12 @@
   const keys = [];
   const held = new Map();  // code -> the key event that pressed it
   let state = 'idle';      // idle: the start line; running; ended: the last screen stays
-  let startRequested = null;  // who asked for a new program: 'player' (keys, mouse or touch) or 'pad'
+  let startRequested = null;  // who asked for a new program: 'player' (keys, mouse or touch), 'pad' or 'replay'
+  let nextStart = null;   // what a gesture starts instead of a flight (flights.js): gives 'replay' or null
+  let replaying = false;  // the program running plays a recording's keys
+  // How the player watches a replay (the program reads it): the bar's pause, speed and leave.
+  const replay = { paused: false, rate: 1, leave: false };
+  let note = '';  // a line of the page's own for the status line: what became of a link, a replay, a share
   let audio = null;
   let gain = null;
   let audioOffset = 0;
@@ -84,7 +91,7 @@
   // Keys go to a running program only: one that comes when none runs starts the next (a press) or is
   // nobody's (a release), and must not wait in the queue for a program that never takes it.
   function push(down, code, key, e) {
-    if (state !== 'running') return;
+    if (state !== 'running' || replaying) return;
     Wake();
     keys.push({ down, code, key, shift: !!(e && e.shiftKey), ctrl: !!(e && e.ctrlKey), alt: !!(e && e.altKey),
                 numLock: !!(e && e.getModifierState && e.getModifierState('NumLock')) });
@@ -106,11 +113,21 @@
     }
     if (audio.state === 'suspended' && !resting) audio.resume();
     if (state !== 'running') {
-      startRequested = byPad ? 'pad' : 'player';
+      startRequested = (nextStart && nextStart()) || (byPad ? 'pad' : 'player');
       Wake();
       return true;
     }
     return false;
+  }
+
+  // The replay's controls: each change reaches the program at once, even while it stands paused.
+  function steerReplay(change) {
+    if (!replaying) return;
+    Object.assign(replay, change);
+    if (audio && !document.hidden) {
+      if (replay.paused) audio.suspend(); else if (!resting) audio.resume();
+    }
+    Wake();
   }
 
   // A keyboard or a pad in use: the touch overlay goes, and the picture takes its room.
@@ -127,6 +144,11 @@
     if (gameCodes.has(e.code) && !(e.altKey && e.code === 'Enter')) e.preventDefault();
     hideTouch();
     if (gesture()) return;
+    // Keys do not steer a replay: Esc leaves it.
+    if (replaying) {
+      if (e.code === 'Escape') steerReplay({ leave: true });
+      return;
+    }
     if (e.repeat || held.has(e.code)) return;
     held.set(e.code, e);
     push(true, e.code, e.key, e);
@@ -202,6 +224,11 @@
         e.preventDefault();
         return;
       }
+      if (replaying) {
+        e.preventDefault();
+        if (code === 'Escape') steerReplay({ leave: true });
+        return;
+      }
       steering.add(e.pointerId);
       on(e);
     });
@@ -273,9 +300,12 @@
     const dpr = window.devicePixelRatio || 1;
     const side = touching() && window.innerWidth > window.innerHeight * 1.3;
     touch.classList.toggle('side', side);
-    const lines = document.fullscreenElement ? 0 : bar.offsetHeight + status.offsetHeight + help.offsetHeight + 16;
+    const lines = document.fullscreenElement ? 0 : bar.offsetHeight + status.offsetHeight + help.offsetHeight + 16 +
+                                                   (replayBar.hidden ? 0 : replayBar.offsetHeight + 8);
+    const hallWidth = hall.hidden || document.fullscreenElement ? 0 : hall.offsetWidth;
+    document.body.style.paddingRight = hallWidth + 'px';
     const reserved = lines + (touching() && !side ? touch.offsetHeight : 0);
-    const roomW = Math.floor(Math.max(100, window.innerWidth - (side ? 2 * 230 : 0)) * dpr);
+    const roomW = Math.floor(Math.max(100, window.innerWidth - hallWidth - (side ? 2 * 230 : 0)) * dpr);
     const roomH = Math.floor(Math.max(100, window.innerHeight - reserved) * dpr);
     if (!pixels || !window.Module || !Module._ZefLayOutPicture) {
       const w = Math.min(roomW, roomH * 4 / 3);
@@ -305,8 +335,10 @@
   let loaded = false;
   function showLines() {
     const act = touching() ? 'Tap the picture' : padSeen ? 'Press a key or a pad\'s button, or click' : 'Press a key or click';
+    const next = nextStart ? `${act} to watch it.` : state === 'ended' ? `${act} to play again.` : `${act} to play.`;
     status.textContent = !loaded ? 'Loading ZEF Pilot\u2026'
-                       : state === 'ended' ? `The game has ended. ${act} to play again.` : '';
+                       : note ? note + (state === 'running' ? '' : ' ' + next)
+                       : state === 'ended' ? `The game has ended. ${next}` : '';
     help.textContent = touching()
       ? 'The arrows steer, Fire shoots, Enter confirms, Esc skips; the device\'s keyboard types at the prompts.'
       : 'Arrow keys steer, Space fires, Enter confirms, Esc skips; double click for fullscreen.';
@@ -318,7 +350,8 @@
     context.fillStyle = '#aaa';
     context.font = '20px monospace';
     context.textAlign = 'center';
-    const line = !loaded ? 'Loading\u2026' : touching() ? 'Tap to start' : 'Press a key or click to start';
+    const what = nextStart ? 'to watch the replay' : 'to start';
+    const line = !loaded ? 'Loading\u2026' : touching() ? `Tap ${what}` : `Press a key or click ${what}`;
     context.fillText(line, canvas.width / 2, canvas.height / 2);
   }
 
@@ -370,6 +403,28 @@
   }
   const page = {
     pad,
+    replay,
+    get replaying() { return replaying; },
+    get loaded() { return loaded; },
+    get touching() { return touching(); },
+    load: Load,
+    store: Store,
+    // For flights.js: what the next gesture starts, a line for the status line, the replay's controls,
+    // a start without a gesture (a replay asked for by a button), and the room the panels take.
+    set nextStart(f) {
+      nextStart = f;
+      showLines();
+      if (state === 'idle' && loaded) showStartLine();
+    },
+    say(text) { note = text; showLines(); },
+    steerReplay,
+    start(what) {
+      if (state === 'running') return false;
+      gesture();
+      startRequested = what;
+      return true;
+    },
+    layOut: () => layOut(),
     get state() { return state; },
     get waiting() { return waitingForKeys; },
     get picture() { return programImage(); },
@@ -378,10 +433,14 @@
     takeStart() {
       const asked = startRequested;
       startRequested = null;
-      return asked === 'pad' ? 2 : asked ? 1 : 0;
+      return asked === 'replay' ? 3 : asked === 'pad' ? 2 : asked ? 1 : 0;
     },
-    programBegan() {
+    programBegan(isReplay) {
       state = 'running';
+      replaying = isReplay;
+      Object.assign(replay, { paused: false, rate: 1, leave: false });
+      if (!isReplay) note = '';
+      page.onBegan?.(isReplay);
       showLines();
       keys.length = 0;
       held.clear();
@@ -390,14 +449,18 @@
       clearTimeout(restTimer);
       restTimer = setTimeout(rest, kRestAfterMillis);
     },
-    programEnded() {
+    programEnded(wasReplay, how) {
       state = 'ended';
+      replaying = false;
+      if (wasReplay) note = how;
+      if (audio && audio.state === 'suspended' && !document.hidden && !resting) audio.resume();
       waitingForKeys = false;
       typingWanted = false;
       keys.length = 0;
       held.clear();
       typing.blur();
       showLines();
+      page.onEnded?.(wasReplay);
     },
     present(at, width, height, firstRow, endRow) {
       const newMode = !pixels || width !== picture.width || height !== picture.height;
@@ -547,6 +610,7 @@
       applyVolume();
       showLines();
       if (state === 'idle') showStartLine();
+      page.onLoaded?.();
     },
   };
   const program = document.createElement('script');

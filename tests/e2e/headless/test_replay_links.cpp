@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "host/script/deflated_link.h"
 #include "host/script/replay_link.h"
 #include "support/read_file.h"
 #include "support/recording.h"

@@ -10,6 +10,7 @@
 #include "console/pc_keys.h"
 #include "host/script/base64url.h"
 #include "host/script/raw_deflate.h"
+#include "host/script/deflated_link.h"
 #include "host/script/replay_link.h"
 #include "host/script/time_and_speed.h"
 

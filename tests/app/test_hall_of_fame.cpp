@@ -1,0 +1,125 @@
+// The hall of fame: the ten best flights in score order, its text read back as written and refused
+// where it is not, and an entry that stands only when its recording plays to what it claims.
+#include "app/hall_of_fame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/script/deflated_link.h"
+#include "support/read_file.h"
+#include "support/recording.h"
+
+namespace zef {
+namespace {
+
+HallEntry Entry(float score, std::string date, std::string pilot = "Maverick") {
+  return {std::move(pilot), "Red Five", score, std::move(date), "#r1.AAAA"};
+}
+
+std::vector<float> Scores(const HallOfFame& hall) {
+  std::vector<float> scores;
+  for (const HallEntry& e : hall.Entries()) scores.push_back(e.score);
+  return scores;
+}
+
+TEST(HallOfFame, KeepsTheTenBestInScoreOrderTheEarlierFirstAmongEquals) {
+  HallOfFame hall;
+  EXPECT_TRUE(hall.Enter(Entry(350, "2026-12-26 10:00", "Later")));
+  EXPECT_TRUE(hall.Enter(Entry(2000, "2026-12-26 09:00")));
+  EXPECT_TRUE(hall.Enter(Entry(350, "2026-12-25 10:00", "Earlier")));
+  EXPECT_FALSE(hall.Enter(Entry(2000, "2026-12-26 09:00"))) << "a flight already there";
+  ASSERT_EQ(Scores(hall), (std::vector<float>{2000, 350, 350}));
+  EXPECT_EQ(hall.Entries()[1].pilotName, "Earlier");
+
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(hall.Enter(Entry(100, "2026-12-2" + std::to_string(i) + " 12:00")));
+  EXPECT_EQ(hall.Entries().size(), HallOfFame::kPlaces);
+  EXPECT_FALSE(hall.Enter(Entry(100, "2026-12-27 12:00"))) << "a tie with the tenth, later, is not among the best";
+  EXPECT_FALSE(hall.Enter(Entry(0, "2026-12-20 12:00")));
+  EXPECT_TRUE(hall.Enter(Entry(150, "2026-12-27 12:00")));
+  EXPECT_EQ(hall.Entries().size(), HallOfFame::kPlaces);
+  EXPECT_EQ(hall.Entries().back().date, "2026-12-25 12:00") << "the latest of the equals at the bottom went";
+}
+
+TEST(HallOfFame, ItsTextReadsBackAsTheSameHall) {
+  HallOfFame hall;
+  hall.Enter(Entry(2000, "2026-12-26 09:00", "\u263AZo\u00EB"));
+  hall.Enter(Entry(0, "2026-12-26 09:05", ""));
+  const Result<HallOfFame> read = HallOfFame::Read(hall.Text());
+  ASSERT_TRUE(read) << read.Error();
+  EXPECT_EQ(read->Entries(), hall.Entries());
+  const Result<HallOfFame> empty = HallOfFame::Read("");
+  ASSERT_TRUE(empty) << empty.Error();
+  EXPECT_TRUE(empty->Entries().empty());
+}
+
+TEST(HallOfFame, RefusesTextThatIsNoHall) {
+  const std::string heading = "# ZEF Pilot hall of fame 1\n";
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"2000\t2026-12-26 09:00\tA\tB\t#r1.AAAA\n", "does not begin with"},
+      {heading + "2000\t2026-12-26 09:00\tA\t#r1.AAAA\n", "line 2 of the hall of fame holds 4 fields"},
+      {heading + "2050\t2026-12-26 09:00\tA\tB\t#r1.AAAA\n", "line 2 of the hall of fame has no score"},
+      {heading + "75\t2026-12-26 09:00\tA\tB\t#r1.AAAA\n", "has no score"},
+      {heading + "-0\t2026-12-26 09:00\tA\tB\t#r1.AAAA\n", "has no score"},
+      {heading + "100\t26-12-2026 09:00\tA\tB\t#r1.AAAA\n", "has no date"},
+      {heading + "100\t2026-12-26 09:00\tA\x1b[31m\tB\t#r1.AAAA\n", "has a name"},
+      {heading + "100\t2026-12-26 09:00\tA\tB\thttps://evil.example/#r1.AAAA\n", "has no replay link"},
+      {heading + "100\t2026-12-26 09:00\tA\tB\t#r1.AA\"><script>\n", "has no replay link"},
+  };
+  for (const auto& c : cases) {
+    const Result<HallOfFame> read = HallOfFame::Read(c.text);
+    ASSERT_FALSE(read) << c.text;
+    EXPECT_NE(read.Error().find(c.message), std::string::npos) << read.Error();
+  }
+}
+
+TEST(HallOfFame, AnEntryStandsOnlyAsWhatItsRecordingPlaysTo) {
+  const std::string won = testing::RecordingOf(
+      testing::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / "tests/web/scripts/win.zs"));
+  const Result<Script> script = ParseScript(won, "won");
+  ASSERT_TRUE(script) << script.Error();
+  const FlightLog flown = ReplayedFlight(*script);
+  ASSERT_TRUE(flown.score);
+  EXPECT_EQ(*flown.score, 2000);
+  EXPECT_EQ(flown.pilotName, "Maverick");
+  EXPECT_EQ(flown.callsign, "Red Five");
+
+  const std::optional<HallEntry> entry = EntryOf(flown, "2026-12-26 09:00", "#r1.AAAA");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(RankOf(entry->score), "Praised by the warlord");
+  EXPECT_TRUE(CheckEntry(*entry, *script));
+
+  HallEntry forged = *entry;
+  forged.score = 1950;
+  const Result<void> refused = CheckEntry(forged, *script);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.Error(), "it claims 1950 points; its recording plays to 2000");
+  forged = *entry;
+  forged.pilotName = "Iceman";
+  EXPECT_FALSE(CheckEntry(forged, *script));
+}
+
+TEST(HallOfFame, ACrashedFlightEntersBelowAWonOneAndARunWithoutAFlightNot) {
+  const auto flownBy = [](const char* script) {
+    const std::string recording =
+        testing::RecordingOf(testing::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / script));
+    return ReplayedFlight(*ParseScript(recording, script));
+  };
+  const FlightLog crashed = flownBy("tests/web/scripts/skip_credits.zs");
+  ASSERT_TRUE(crashed.score);
+  const FlightLog won = flownBy("tests/web/scripts/win.zs");
+  HallOfFame hall;
+  EXPECT_TRUE(hall.Enter(*EntryOf(crashed, "2026-12-26 09:00", "#r1.AAAA")));
+  EXPECT_TRUE(hall.Enter(*EntryOf(won, "2026-12-26 09:30", "#r1.BBBB")));
+  EXPECT_EQ(Scores(hall), (std::vector<float>{2000, *crashed.score}));
+  EXPECT_EQ(hall.Entries()[1].callsign, "Red Five");
+
+  const FlightLog quit = flownBy("scripts/screenshots/menu.zs");
+  EXPECT_FALSE(EntryOf(quit, "2026-12-26 09:00", "#r1.AAAA"));
+}
+
+}  // namespace
+}  // namespace zef
