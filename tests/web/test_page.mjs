@@ -105,11 +105,17 @@ async function Columns(page) {
 // Steers (with `steer`, async, given a key's name) out from under the asteroid, so that a check of the
 // controls is not cut short by a crash; gives the arrow that leads away from it.
 async function Dodge(page, steer) {
-  for (let i = 0; i < 16; ++i) {
+  for (let i = 0; i < 30; ++i) {
     const { rock, ship } = await Columns(page);
     if (ship === null) throw new Error('the fighter is gone before a check of the controls');
-    const away = rock === null || (rock < ship && ship < 260) || ship < 60 ? 'ArrowRight' : 'ArrowLeft';
-    if (rock === null || Math.abs(rock - ship) > 90) return away;
+    // The asteroid is out of sight for a moment where the fighter's move erased it or a new one is
+    // being placed: it is looked for again rather than taken for gone.
+    if (rock === null) {
+      await Sleep(100);
+      continue;
+    }
+    const away = (rock < ship && ship < 260) || ship < 60 ? 'ArrowRight' : 'ArrowLeft';
+    if (Math.abs(rock - ship) > 90) return away;
     await steer(away);
   }
   throw new Error('the fighter found no room beside the asteroid');
