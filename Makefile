@@ -91,4 +91,5 @@ soak: deps
 # the seed is printed, and SEED=S plays the same choices again.
 MINUTES ?= 10
 monkey: build
-	cd tests/web && node monkey.mjs ../../build/default/web ../../build/monkey --minutes $(MINUTES) $(if $(SEED),--seed $(SEED))
+	cd tests/web && node monkey.mjs ../../build/default/web ../../build/monkey --minutes $(MINUTES) $(if $(SEED),--seed $(SEED)) \
+	  --native ../../build/default/app/zefpilot

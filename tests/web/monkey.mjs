@@ -2,20 +2,26 @@
 // stray letters, Esc, held arrows), taps on the touch buttons, a game pad, a hidden tab, a lost focus, a
 // resized window, a click or a key at the end, and a new start after every end. Fails on a frozen page,
 // a console error, or a task of the page's main thread longer than 50 ms.
-// Usage: node monkey.mjs PAGE_DIR ARTIFACT_DIR [--minutes M] [--seed S]
-import { mkdirSync, writeFileSync } from 'node:fs';
+// The first few runs it ends are shared, and their links played by the native program headless must
+// end on the page's last screen: the browser and the native build agree on real key timings.
+// Usage: node monkey.mjs PAGE_DIR ARTIFACT_DIR [--minutes M] [--seed S] [--native ZEFPILOT]
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
-import { AnswerMillis, OpenPage, Sleep, Within } from './page_probe.mjs';
+import { AnswerMillis, DecodePng, OpenPage, Picture, SameScreen, Sleep, Within } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
 
 const args = process.argv.slice(2);
 const [pageDir, artifacts] = args;
-const option = (name, fallback) => {
+const option = (name, fallback, read = Number) => {
   const i = args.indexOf(name);
-  return i >= 0 ? Number(args[i + 1]) : fallback;
+  return i >= 0 ? read(args[i + 1]) : fallback;
 };
+const native = option('--native', null, String);
+const kSharedRuns = 3;
+const shared = [];  // the runs shared: their links and last screens
 const minutes = option('--minutes', 1);
 const seed = option('--seed', Math.floor(Math.random() * 2 ** 31));
 mkdirSync(artifacts, { recursive: true });
@@ -137,6 +143,30 @@ const browser = await LaunchChromium();
 // The browser starts its audio service with the first audio context of the process, a task of 50 to
 // 100 ms in the page that asks; that is the browser's start, paid once, not the page's.
 await (await browser.newPage()).evaluate(() => new AudioContext().close());
+// The run that has just ended, shared as a player shares it.
+async function Share(page, person) {
+  await page.bringToFront();
+  await Sleep(400);  // the last key's release comes after the end
+  const picture = await Picture(page);
+  if (!(await page.$eval('#share', (b) => !b.hidden))) return;
+  await person.click('#share');
+  await page.waitForFunction(() => document.getElementById('link').value.includes('#r1.'), { timeout: 5000 });
+  shared.push({ link: await page.$eval('#link', (f) => f.value), picture });
+}
+
+// Each shared run played by the native program headless: it ends as recorded, on the page's last screen.
+function ReplayNatively() {
+  for (const [i, run] of shared.entries()) {
+    const out = join(artifacts, `native-${i}`);
+    const ran = spawnSync(native, ['--replay', run.link, '--out', out], { encoding: 'utf8' });
+    if (ran.status !== 0) throw new Error(`the native replay of shared run ${i} ended with status ${ran.status}: ${ran.stderr.trim()}`);
+    const screen = DecodePng(readFileSync(join(out, 'screen.png')));
+    const json = JSON.parse(readFileSync(join(out, 'screen.json'), 'utf8'));
+    if (!SameScreen(run.picture, screen, json)) throw new Error(`the native replay of shared run ${i} ends on another screen`);
+  }
+  note(`monkey: ${shared.length} shared runs replayed natively, each to its recorded end and the page's last screen`);
+}
+
 let failed = false;
 const end = Date.now() + minutes * 60000;
 try {
@@ -150,6 +180,7 @@ try {
       for (const d of look.longTasks) figures.longestTask = Math.max(figures.longestTask, d);
       if (look.longTasks.some((d) => d > 50)) throw new Error(`a main-thread task of ${Math.max(...look.longTasks).toFixed(0)} ms`);
       if (page.problems.length > 0) throw new Error('console: ' + page.problems.join('; '));
+      if (native && look.state === 'ended' && state === 'running' && shared.length < kSharedRuns) await Share(page, person);
       if (look.state === 'running' && state !== 'running') {
         if (games === 3) break;
         ++games;
@@ -166,6 +197,7 @@ try {
     }
     await page.close();
   }
+  if (native) ReplayNatively();
 } catch (e) {
   failed = true;
   note(`FAILED (seed ${seed}): ${e.message}`);

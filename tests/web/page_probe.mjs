@@ -1,4 +1,5 @@
 // Reading the page as a player sees and hears it: the canvas's pixels and the samples sent to Web Audio.
+import { inflateSync } from 'node:zlib';
 
 export const Sleep = (millis) => new Promise((resolve) => setTimeout(resolve, millis));
 
@@ -188,3 +189,81 @@ export async function SteeringLatencies(page, act) {
 }
 
 export const Median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The RGB pixels of a PNG the native program wrote (8 bits a channel, RGB or RGBA, not interlaced),
+// as RGBA bytes, to be compared with the page's picture.
+export function DecodePng(file) {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < file.length) {
+    const length = file.readUInt32BE(at);
+    const type = file.toString('latin1', at + 4, at + 8);
+    const body = file.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('a PNG of a kind this reader does not read');
+    }
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? rows[y * stride + x - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c;
+      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c) ? a : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+      rows[y * stride + x] = (value + [0, a, b, (a + b) >> 1, paeth][filter]) & 0xff;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let i = 0; i < width * height; ++i) {
+    rgba[i * 4] = rows[i * channels];
+    rgba[i * 4 + 1] = rows[i * channels + 1];
+    rgba[i * 4 + 2] = rows[i * channels + 2];
+    rgba[i * 4 + 3] = 255;
+  }
+  return { width, height, bytes: rgba };
+}
+
+// Whether two pictures are the same, pixel for pixel.
+export const SamePicture = (a, b) => a.width === b.width && a.height === b.height && a.bytes.equals(b.bytes);
+
+// A screen that stands, in each phase of its blinking cursor (which runs by the wall clock): every
+// distinct picture over a little more than a second.
+export async function Phases(page) {
+  const pictures = [];
+  for (let i = 0; i < 12; ++i) {
+    const p = await Picture(page);
+    if (!pictures.some((q) => SamePicture(p, q))) pictures.push(p);
+    await Sleep(100);
+  }
+  return pictures;
+}
+
+// Whether the page's `picture` shows the screen the native program wrote (`png` decoded, `json` its
+// screen.json), but for what blinks by the wall clock: in the text mode the cursor's cell and the cells
+// of blinking characters, whose phase the two need not share.
+export function SameScreen(picture, png, json) {
+  if (picture.width !== png.width || picture.height !== png.height) return false;
+  const text = json.mode.startsWith('Text');
+  const cellW = picture.width / 80, cellH = picture.height / 25;
+  const blinks = (row, col) => text && ((row === json.cursor.row - 1 && col === json.cursor.col - 1) ||
+                                        json.blink?.[row]?.[col] === '1');
+  for (let y = 0; y < picture.height; ++y) {
+    for (let x = 0; x < picture.width; ++x) {
+      if (blinks(Math.floor(y / cellH), Math.floor(x / cellW))) continue;
+      const i = (y * picture.width + x) * 4;
+      if (picture.bytes[i] !== png.bytes[i] || picture.bytes[i + 1] !== png.bytes[i + 1] || picture.bytes[i + 2] !== png.bytes[i + 2]) return false;
+    }
+  }
+  return true;
+}

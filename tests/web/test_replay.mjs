@@ -1,0 +1,241 @@
+// A flight shared and watched, in Debian's chromium: a short game flown in the page as a person flies
+// it, its link from "Share this flight", and the link opened in a fresh browser profile, where the
+// replay must show the flight's own screens, bit for bit, and end as it did; the same link played by
+// the native program headless ends as recorded too. Then the hall of fame (the flight in it, exported,
+// imported into the fresh profile, a forged entry refused) and links that are refused, each with its
+// message and none of them reaching the page as HTML.
+// Usage: node test_replay.mjs PAGE_DIR ARTIFACT_DIR NATIVE_ZEFPILOT [SEED].
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { deflateRawSync } from 'node:zlib';
+import { LaunchChromium } from './browser.mjs';
+import { Serve } from './serve.mjs';
+import { Centroid, DecodePng, OpenPage, Phases, Picture, SamePicture, SameScreen, Sleep, Wait } from './page_probe.mjs';
+import { Person, Random } from './person.mjs';
+
+const [pageDir, artifacts, native, seedText] = process.argv.slice(2);
+const seed = seedText ? Number(seedText) : Math.floor(Math.random() * 2 ** 31);
+mkdirSync(artifacts, { recursive: true });
+const log = [];
+const note = (line) => { log.push(line); console.log(line); };
+note(`seed ${seed} (node test_replay.mjs PAGE_DIR ARTIFACT_DIR NATIVE ${seed} plays the same timings)`);
+const random = Random(seed);
+const kYellow = [255, 255, 85];  // the asteroid, colour 14
+
+function Expect(condition, what) {
+  if (!condition) throw new Error('expected ' + what);
+  note('ok: ' + what);
+}
+const statusLine = (page) => page.evaluate(() => document.getElementById('status').textContent);
+const same = SamePicture;
+
+// A screen of the flight to find again in its replay: it stands while the program waits.
+async function Moment(page, what) {
+  return { what, pictures: await Phases(page) };
+}
+async function Standing(page, what, millis = 15000) {
+  await Wait(page, () => ZefPage.waiting, what, millis);
+  await Sleep(500);  // the echo of the last key settles
+  return Moment(page, what);
+}
+
+// Steers under the asteroid and up into it: a crash within seconds. Space at "Y O U   D I E !".
+async function FlyUpIntoTheAsteroid(page, person) {
+  const deadline = Date.now() + 60000;
+  for (;;) {
+    const p = await Picture(page);
+    if (p.width === 640) return;
+    if (Date.now() > deadline) throw new Error('no crash within 60 s');
+    if (p.count([255, 85, 85]) + p.count([170, 0, 0]) > 40) {
+      await person.press('Space');
+      continue;
+    }
+    const rock = Centroid(p, (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2], 0, 200);
+    const ship = Centroid(p, (r, g, b) => r === g && g === b && r > 60, 20, 200);
+    if (rock !== null && ship !== null && Math.abs(rock - ship) > 4) await person.press(rock < ship ? 'ArrowLeft' : 'ArrowRight');
+    else if (ship !== null) await person.press('ArrowUp');
+    else await Sleep(50);
+  }
+}
+
+// Bytes of a recording as a link carries them, for links that no recorder makes.
+function RecordingBytes(names, kinds) {
+  const out = [];
+  const number = (n) => { do { out.push((n & 0x7f) | (n > 0x7f ? 0x80 : 0)); n = Math.floor(n / 128); } while (n > 0); };
+  number(12 * 360000);
+  out.push(...new Uint8Array(new Float64Array([1]).buffer));
+  number(names.length);
+  for (const name of names) { number(name.length); out.push(...Buffer.from(name)); }
+  number(kinds.length);
+  for (const kind of kinds) number(kind);
+  for (const _ of kinds) out.push(0x40);
+  for (const _ of kinds) out.push(0x42);
+  for (const _ of kinds) number(0);
+  number(1000);
+  number(0);
+  return Buffer.from(out);
+}
+const Fragment = (bytes) => '#r1.' + deflateRawSync(bytes).toString('base64url');
+
+async function FlyAndShare(browser, server) {
+  const page = await OpenPage(browser, server, (p) => p.setViewport({ width: 1100, height: 800 }));
+  await page.browserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-write']);
+  const person = new Person(page, random);
+  await person.click('#monitor');
+  const moments = [await Standing(page, 'the menu', 5000)];
+  await person.typeLine('1');
+  await Wait(page, () => ZefPage.picture?.width === 320, 'the title', 5000);
+  await Standing(page, 'the sign-in');
+  await person.typeLine('Ann');
+  moments.push(await Standing(page, 'the callsign'));
+  await person.typeLine('Bee');
+  await Wait(page, () => !ZefPage.waiting, 'the flight', 5000);
+  await person.press('Space');
+  await FlyUpIntoTheAsteroid(page, person);
+  moments.push(await Standing(page, 'the debriefing'));
+  await person.press('Space');
+  await Sleep(1500);
+  await person.press('Escape');
+  await Wait(page, () => ZefPage.state === 'ended', 'the end of the program', 30000);
+  await Sleep(500);
+  moments.push(await Moment(page, 'the last screen'));
+  Expect(await page.$eval('#share', (b) => !b.hidden), 'the ended page offers "Share this flight"');
+  await person.click('#share');
+  await Wait(page, () => document.getElementById('link').value.includes('#r1.'), 'the link', 5000);
+  const link = await page.$eval('#link', (f) => f.value);
+  note(`the link: ${link.length} characters`);
+  Expect(/is copied|from the box/.test(await statusLine(page)), `the page says where the link is ("${await statusLine(page)}")`);
+  await Wait(page, () => document.getElementById('hallnote').textContent.includes('hall of fame'), 'the hall entry', 5000);
+  await person.click('#hallbutton');
+  const rows = await page.$eval('#hallrows', (l) => l.textContent);
+  Expect(/Ann/.test(rows) && /\u201cBee\u201d/.test(rows), `the flight is in the hall of fame ("${rows.slice(0, 80)}")`);
+  const hall = await page.evaluate(() => localStorage.getItem('zefpilot.hall'));
+  await page.close();
+  return { link, moments, hall };
+}
+
+async function Watch(browser, server, flight) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+  await page.setViewport({ width: 1100, height: 800 });
+  const opened = Date.now();
+  await page.goto(flight.link);
+  await Wait(page, () => /A replay of a flight/.test(document.getElementById('status').textContent), 'the replay link read', 10000);
+  const read = Date.now() - opened;
+  const person = new Person(page, random);
+  const box = await (await page.$('#monitor')).boundingBox();
+  const clicked = Date.now();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { delay: 80 });
+  await Wait(page, () => ZefPage.replaying && ZefPage.picture !== null, 'the first replayed frame', 5000);
+  note(`from opening the link to its replay ready: ${read} ms; from the click to the first replayed frame: ${Date.now() - clicked} ms`);
+  Expect(await page.$eval('#replaybar', (b) => !b.hidden), 'the replay bar is shown');
+  for (const moment of flight.moments.slice(0, -1)) {
+    const end = Date.now() + 60000;
+    let found = false;
+    let last = null;
+    while (!found && Date.now() < end) {
+      last = await Picture(page);
+      found = moment.pictures.some((p) => same(last, p));
+      if (!found) await Sleep(30);
+      // The player's keys do not steer a replay.
+      if (moment.what === 'the debriefing' && !found) await page.keyboard.press('ArrowLeft', { delay: 80 });
+    }
+    if (!found) {
+      const expected = moment.pictures[0];
+      let differ = 0;
+      for (let i = 0; i < Math.min(last.bytes.length, expected.bytes.length); ++i) differ += last.bytes[i] !== expected.bytes[i] ? 1 : 0;
+      note(`${moment.what}: ${last.width} x ${last.height} against ${expected.width} x ${expected.height}, ${differ} bytes differ`);
+    }
+    Expect(found, `the replay shows ${moment.what} as the flight did, bit for bit`);
+    if (moment.what === 'the callsign') {
+      await person.click('#pause');
+      await Sleep(1200);
+      const a = await Picture(page);
+      await Sleep(800);
+      Expect(same(a, await Picture(page)) && await page.evaluate(() => ZefPage.replay.paused), 'a paused replay stands still');
+      await person.click('#pause');
+    }
+  }
+  await person.click('[data-rate="8"]');
+  Expect(await page.evaluate(() => ZefPage.replay.rate === 8), 'the replay runs at 8x');
+  await Wait(page, () => ZefPage.state === 'ended', 'the end of the replay', 60000);
+  await Sleep(300);
+  const last = await Moment(page, 'the last screen');
+  Expect(last.pictures.every((p) => flight.moments.at(-1).pictures.some((q) => same(p, q))),
+         'the replay ends on the flight\'s last screen, bit for bit');
+  const line = await statusLine(page);
+  Expect(/ended as the flight did/.test(line), `the page says the replay ended as the flight did ("${line}")`);
+
+  // The hall of fame of this profile is empty until it imports the other's, which is checked by replay.
+  await person.click('#hallbutton');
+  Expect(/No flights yet/.test(await page.$eval('#hallrows', (l) => l.textContent)), 'a fresh profile\'s hall is empty');
+  const honest = join(artifacts, 'hall.txt');
+  const lines = flight.hall.trimEnd().split('\n');
+  const fields = lines[1].split('\t');
+  const forged = join(artifacts, 'forged-hall.txt');
+  writeFileSync(honest, flight.hall);
+  writeFileSync(forged, [lines[0], [String(Number(fields[0]) + 50), ...fields.slice(1)].join('\t'), ''].join('\n'));
+  for (const [file, expected] of [[forged, /0 of 1 flights imported[\s\S]*claims/], [honest, /1 of 1 flights imported/]]) {
+    await (await page.$('#hallfile')).uploadFile(file);
+    await Wait(page, () => /flights imported/.test(document.getElementById('hallnote').textContent), 'the import', 20000);
+    const said = await page.$eval('#hallnote', (n) => n.textContent);
+    Expect(expected.test(said), `importing ${file === forged ? 'a forged entry' : 'the hall'}: "${said.replace(/\n/g, ' ')}"`);
+  }
+  Expect(/Ann/.test(await page.$eval('#hallrows', (l) => l.textContent)), 'the imported flight is in the fresh profile\'s hall');
+  Expect(problems.length === 0, 'no console errors: ' + problems.join('; '));
+  await context.close();
+}
+
+async function BadLinks(browser, server) {
+  const bomb = Fragment(Buffer.alloc(300 * 1024));
+  const cases = [
+    ['cut short', (link) => link.slice(0, Math.floor(link.length / 2)), /cut short|damaged|is no|ends/],
+    ['of another version', (link) => link.replace('#r1.', '#r2.'), /version 2/],
+    ['too long', () => '#r1.' + 'A'.repeat(70000), /more than the 65536/],
+    ['inflating too far', () => bomb, /more than the 262144/],
+    ['with a key no PC has', () => Fragment(RecordingBytes(['Nope'], [1])), /Nope/],
+    ['letting go of a key not down', () => Fragment(RecordingBytes(['Enter'], [2])), /not down|no key|Enter/],
+    ['with HTML in it', () => '#r1.<img src=x onerror="window.zefInjected=1">', /replay link/],
+  ];
+  const page = await browser.newPage();
+  await page.goto(server.url);
+  await Wait(page, () => ZefPage.loaded, 'the program', 10000);
+  const good = (await page.evaluate(() => location.href)).split('#')[0];
+  for (const [what, make, expected] of cases) {
+    const link = make(Fragment(RecordingBytes(['Enter'], [1, 2])));
+    await page.goto(good + 'index.html?' + what.replace(/ /g, '-') + link);
+    await Wait(page, () => ZefPage.loaded && !/Loading|Reading/.test(document.getElementById('status').textContent), 'the link read', 10000);
+    const line = await statusLine(page);
+    Expect(expected.test(line) && !/A replay of a flight/.test(line), `a link ${what} is refused: "${line}"`);
+    Expect(await page.evaluate(() => !window.zefInjected && !document.querySelector('img')), `nothing of a link ${what} reaches the page as HTML`);
+    Expect(await page.$eval('#replaybar', (b) => b.hidden), `a link ${what} shows no replay bar`);
+  }
+  await page.close();
+}
+
+const server = await Serve(pageDir);
+const browser = await LaunchChromium();
+let failed = false;
+try {
+  const flight = await FlyAndShare(browser, server);
+  await Watch(browser, server, flight);
+  const out = join(artifacts, 'native');
+  const ran = spawnSync(native, ['--replay', flight.link, '--out', out], { encoding: 'utf8' });
+  Expect(ran.status === 0, `the native program plays the page's link headless to the recorded end (status ${ran.status} ${ran.stderr.trim()})`);
+  const screen = DecodePng(readFileSync(join(out, 'screen.png')));
+  const json = JSON.parse(readFileSync(join(out, 'screen.json'), 'utf8'));
+  Expect(SameScreen(flight.moments.at(-1).pictures[0], screen, json), 'the native replay ends on the page\'s last screen, pixel for pixel');
+  await BadLinks(browser, server);
+} catch (e) {
+  failed = true;
+  note('FAILED: ' + e.message);
+} finally {
+  await browser.close();
+  await server.close();
+  writeFileSync(join(artifacts, 'log.txt'), log.join('\n') + '\n');
+}
+process.exit(failed ? 1 : 0);
