@@ -6,7 +6,7 @@ import { extname, join, normalize } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.png': 'image/png' };
+                 '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 export async function Serve(root) {
   const served = [];  // every request: path and bytes sent
