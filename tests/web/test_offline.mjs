@@ -1,7 +1,8 @@
 // The page as an app and offline, in Debian's chromium: its manifest parses and names icons that are
 // there at the sizes it says; after a first visit the page loads and plays from its service worker's
-// cache with the server gone; a rebuild is a new worker that takes over once no tab shows the old
-// build; and the zip for game portals holds the page at its root and nothing else.
+// cache with the server gone, also from a host that sends index.html on to its folder; a rebuild is a
+// new worker that takes over once no tab shows the old build; and the zip for game portals holds the
+// page at its root and nothing else.
 // Usage: node test_offline.mjs PAGE_DIR ARTIFACT_DIR. A log stays in ARTIFACT_DIR.
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -10,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { inflateRawSync } from 'node:zlib';
 import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
-import { AtMenu, OpenPage, Sleep, Wait } from './page_probe.mjs';
+import { AtMenu, OpenPage, Picture, Sleep, Wait } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
 
 const [pageDir, artifacts] = process.argv.slice(2);
@@ -118,8 +119,10 @@ async function WorkerActive(page) {
 
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 
+// The first visit and one with the server gone, on a host that sends index.html on to its folder (the
+// worker keeps the file, not the redirect, which a page may not be answered with).
 async function Offline(browser) {
-  const server = await Serve(pageDir);
+  const server = await Serve(pageDir, { '/index.html': '/' });
   const page = await OpenPage(browser, server, (p) => p.setViewport({ width: 1024, height: 768 }));
   await WorkerActive(page);
   const session = await page.createCDPSession();
@@ -146,8 +149,9 @@ async function Offline(browser) {
   await Wait(page, () => ZefPage.waiting, 'the menu offline', 5000);
   Expect(await AtMenu(page), 'offline: a click starts the program at the menu');
   await person.typeLine('2');
-  await Wait(page, () => ZefPage.waiting, 'the instructions offline', 5000);
-  Expect(!(await AtMenu(page)), 'offline: 2 Enter shows the instructions');
+  const end = Date.now() + 3000;
+  while (await AtMenu(page) && Date.now() < end) await Sleep(50);
+  Expect(!(await AtMenu(page)) && (await Picture(page)).count([0, 0, 170]) > 1000, 'offline: 2 Enter shows the instructions');
   Expect(page.problems.length === 0, 'offline: no console errors: ' + page.problems.join('; '));
   await page.close();
 }
