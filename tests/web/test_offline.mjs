@@ -79,17 +79,18 @@ function CheckManifest() {
          'icons of 192 and 512 pixels, and a maskable one');
 }
 
-// Every file the page names, from index.html, page.js, the program, the manifest and the worker.
+// Every file the page names: from index.html, from each script it names (the page's, the program's and
+// the worker's), and the manifest's icons.
 function Referenced() {
   const named = new Set(['index.html']);
   const html = read('index.html').toString();
   for (const [, path] of html.matchAll(/(?:href|src)="([^"]+)"/g)) named.add(path);
-  for (const source of ['page.js', 'zefpilot.js']) {
-    for (const [, path] of read(source).toString().matchAll(/['"]([\w.-]+\.(?:js|wasm|png|webmanifest|html))['"]/g)) named.add(path);
+  for (const name of named) {
+    if (!name.endsWith('.js') || !existsSync(join(pageDir, name))) continue;
+    for (const [, path] of read(name).toString().matchAll(/['"]([\w.-]+\.(?:js|wasm|png|webmanifest|html))['"]/g)) named.add(path);
   }
   const manifest = JSON.parse(read(/<link rel="manifest" href="([^"]+)">/.exec(html)[1]).toString());
   for (const icon of manifest.icons) named.add(icon.src);
-  for (const name of WorkerFiles(read('sw.js').toString())) named.add(name);
   return named;
 }
 
