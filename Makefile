@@ -32,13 +32,15 @@ bench: deps web
 	@echo "== the web page's budgets in chromium"
 	node bench/web/bench_page.mjs build/web
 
-# The web page, in build/web: the native build's tools render the fonts and the icon, emscripten the rest.
+# The web page, in build/web, and zipped for game portals: the native build's tools render the fonts and
+# the icons, emscripten the rest.
 web: deps
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS) --target fontgen zef_icons
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
-	@echo "The page is in build/web: serve it with 'make web-run' or any static web server."
+	@echo "The page is in build/web: serve it with 'make web-run' or any static web server;"
+	@echo "build/web/zefpilot-web.zip holds it for game portals."
 
 WEB_PORT ?= 8000
 web-run: web

@@ -1,14 +1,16 @@
 // Cuts a square icon out of a headless snap: the box around everything that is not the background
-// (the colour of the top left pixel), centred in a square of the requested size. A picture that fits is
-// copied pixel for pixel, so the logo's one-pixel lines stay sharp. A larger one is shrunk into the
-// square less a one-pixel frame of background, each icon pixel the brightest of the pixels it covers:
+// (the colour of the top left pixel), centred in a square of the requested size, standing in a room of
+// ROOM pixels square in its middle (the whole icon unless given). A picture that fits the room is
+// enlarged by the largest whole multiple that fits, each pixel a square of pixels, so the logo's
+// one-pixel lines stay sharp; one that fits once is copied pixel for pixel. A larger one is shrunk into
+// the room less a one-pixel frame of background, each icon pixel the brightest of the pixels it covers:
 // an average would fade one-pixel lines into the background.
 //
 // An OUT.svg is the same square as the PNG of that size, scalable: a background rectangle and one
 // rectangle for each run of other pixels, so it shows exactly what the snap shows. Only a picture that
 // fits can be written so.
 //
-//   iconcrop IN.png SIZE OUT.png|OUT.svg
+//   iconcrop IN.png SIZE OUT.png|OUT.svg [ROOM]
 #include <png.h>
 
 #include <algorithm>
@@ -19,15 +21,16 @@
 #include <string>
 #include <vector>
 
+#include "host/render/frame.h"
+#include "host/render/png.h"
+
 namespace {
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // three bytes a pixel, row after row
+using Picture = zef::RgbImage;
 
-  const std::uint8_t* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
-};
+const std::uint8_t* At(const Picture& picture, int x, int y) {
+  return &picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3];
+}
 
 bool Read(const char* path, Picture& picture) {
   png_image image{};
@@ -48,16 +51,9 @@ bool Read(const char* path, Picture& picture) {
 }
 
 bool Write(const char* path, const Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path, 0, picture.rgb.data(), 0, nullptr)) {
-    std::fprintf(stderr, "iconcrop: %s: %s\n", path, image.message);
-    return false;
-  }
-  return true;
+  const zef::Result<void> written = zef::WriteRgbPng(path, picture);
+  if (!written) std::fprintf(stderr, "iconcrop: %s\n", written.Error().c_str());
+  return static_cast<bool>(written);
 }
 
 // One rectangle for each run of non-background pixels, runs of the same columns and colour in
@@ -68,14 +64,14 @@ bool WriteSvg(const char* path, const Picture& picture) {
     const std::uint8_t* colour;
   };
   auto same = [](const std::uint8_t* a, const std::uint8_t* b) { return std::equal(a, a + 3, b); };
-  const std::uint8_t* background = picture.At(0, 0);
+  const std::uint8_t* background = At(picture, 0, 0);
   std::vector<Rect> done, open;
   for (int y = 0; y < picture.height; ++y) {
     std::vector<Rect> row;
     for (int x = 0; x < picture.width;) {
-      const std::uint8_t* colour = picture.At(x, y);
+      const std::uint8_t* colour = At(picture, x, y);
       int end = x + 1;
-      while (end < picture.width && same(picture.At(end, y), colour)) ++end;
+      while (end < picture.width && same(At(picture, end, y), colour)) ++end;
       if (!same(colour, background)) row.push_back({x, y, end - x, 1, colour});
       x = end;
     }
@@ -120,8 +116,8 @@ bool WriteSvg(const char* path, const Picture& picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: iconcrop IN.png SIZE OUT.png\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: iconcrop IN.png SIZE OUT.png|OUT.svg [ROOM]\n");
     return 2;
   }
   const int size = std::atoi(argv[2]);
@@ -129,11 +125,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "iconcrop: the size must be from 1 to 1024, not '%s'\n", argv[2]);
     return 2;
   }
+  const int room = argc == 5 ? std::atoi(argv[4]) : size;
+  if (room < 1 || room > size) {
+    std::fprintf(stderr, "iconcrop: the room must be from 1 to the size, not '%s'\n", argv[4]);
+    return 2;
+  }
   Picture in;
   if (!Read(argv[1], in)) return 1;
 
-  const std::uint8_t* background = in.At(0, 0);
-  auto isBackground = [&](int x, int y) { return std::equal(background, background + 3, in.At(x, y)); };
+  const std::uint8_t* background = At(in, 0, 0);
+  auto isBackground = [&](int x, int y) { return std::equal(background, background + 3, At(in, x, y)); };
   int left = in.width, right = -1, top = in.height, bottom = -1;
   for (int y = 0; y < in.height; ++y) {
     for (int x = 0; x < in.width; ++x) {
@@ -150,9 +151,13 @@ int main(int argc, char** argv) {
   }
 
   // The square of the source that becomes the icon, centred on the box; outside the picture it is
-  // background. A shrunk one fills the icon less its frame.
-  const int side = std::max({right - left + 1, bottom - top + 1, size});
-  const int inner = side == size ? size : size - 2;
+  // background. One that fits the room is shown `times` pixels a pixel; a shrunk one fills the room less
+  // its frame.
+  const int box = std::max(right - left + 1, bottom - top + 1);
+  const bool shrunk = box > room;
+  const int times = shrunk ? 1 : room / box;
+  const int side = shrunk ? box : size / times;
+  const int inner = shrunk ? room - 2 : side * times;
   const int frame = (size - inner) / 2;
   const int originX = (left + right + 1 - side) / 2;
   const int originY = (top + bottom + 1 - side) / 2;
@@ -160,13 +165,13 @@ int main(int argc, char** argv) {
     x += originX;
     y += originY;
     if (x < 0 || y < 0 || x >= in.width || y >= in.height) return background[channel];
-    return in.At(x, y)[channel];
+    return At(in, x, y)[channel];
   };
 
   const std::string outPath = argv[3];
   const bool svg = outPath.ends_with(".svg");
-  if (svg && side != size) {
-    std::fprintf(stderr, "iconcrop: %s does not fit %d x %d, so it cannot be written as an SVG\n", argv[1], size, size);
+  if (svg && shrunk) {
+    std::fprintf(stderr, "iconcrop: %s does not fit %d x %d, so it cannot be written as an SVG\n", argv[1], room, room);
     return 2;
   }
   Picture out;

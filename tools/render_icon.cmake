@@ -1,12 +1,13 @@
 # Renders the icons from the title logo, headless:
 #   cmake -DZEF_BINARY=... -DICONCROP=... -DWORK_DIR=... -DOUT_DIR=... -DICONS=128:4,64:2 -DSCALABLE=128
-#         -P render_icon.cmake
+#         -DMASKABLE=512:4:289 -DMASKABLE_FILE=... -P render_icon.cmake
 # ICONS pairs an icon size with the logo scale whose frame it is cut from, larger scales (earlier
-# frames) first. SCALABLE names the size whose icon is also written as scalable/apps/zefpilot.svg. The
-# frames' times are read from a first run's trace rather than written down, so they follow any change
-# to the cost table.
+# frames) first. SCALABLE names the size whose icon is also written as scalable/apps/zefpilot.svg.
+# MASKABLE is the size, the scale (one of ICONS') and the room in the middle that the logo stands in of
+# the icon written to MASKABLE_FILE. The frames' times are read from a first run's trace rather than
+# written down, so they follow any change to the cost table.
 
-foreach(var ZEF_BINARY ICONCROP WORK_DIR OUT_DIR ICONS SCALABLE)
+foreach(var ZEF_BINARY ICONCROP WORK_DIR OUT_DIR ICONS SCALABLE MASKABLE MASKABLE_FILE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "render_icon.cmake needs -D${var}=...")
   endif()
@@ -58,6 +59,12 @@ foreach(icon IN LISTS ICONS)
   list(APPEND scales ${scale})
 endforeach()
 list(REMOVE_DUPLICATES scales)
+string(REPLACE ":" ";" MASKABLE "${MASKABLE}")
+list(GET MASKABLE 1 maskable_scale)
+list(FIND scales ${maskable_scale} found)
+if(found LESS 0)
+  message(FATAL_ERROR "render_icon.cmake: MASKABLE's scale ${maskable_scale} is none of the scales in ICONS")
+endif()
 foreach(scale IN LISTS scales)
   set(drawn "")
   set(snap "")
@@ -90,7 +97,7 @@ run_headless("${WORK_DIR}/snaps.zs" "${WORK_DIR}/snaps")
 function(crop scale size out)
   get_filename_component(dir "${out}" DIRECTORY)
   file(MAKE_DIRECTORY "${dir}")
-  execute_process(COMMAND "${ICONCROP}" "${WORK_DIR}/snaps/logo-scale${scale}.png" ${size} "${out}"
+  execute_process(COMMAND "${ICONCROP}" "${WORK_DIR}/snaps/logo-scale${scale}.png" ${size} "${out}" ${ARGN}
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "iconcrop failed for ${out}")
@@ -111,3 +118,6 @@ endforeach()
 if(NOT scalable_done)
   message(FATAL_ERROR "render_icon.cmake: SCALABLE=${SCALABLE} is none of the sizes in ICONS")
 endif()
+list(GET MASKABLE 0 maskable_size)
+list(GET MASKABLE 2 maskable_room)
+crop(${maskable_scale} ${maskable_size} "${MASKABLE_FILE}" ${maskable_room})

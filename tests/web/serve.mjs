@@ -6,12 +6,19 @@ import { extname, join, normalize } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.png': 'image/png' };
+                 '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
-export async function Serve(root) {
+// `redirects` maps a path to the address the server sends it on to, as some hosts send index.html on to
+// its folder.
+export async function Serve(root, redirects = {}) {
   const served = [];  // every request: path and bytes sent
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, 'http://127.0.0.1').pathname;
+    if (Object.hasOwn(redirects, path)) {
+      served.push({ path, bytes: 0, redirected: true });
+      response.writeHead(301, { Location: redirects[path] }).end();
+      return;
+    }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
     if (!file.startsWith(normalize(root))) {
       response.writeHead(403).end();

@@ -75,6 +75,14 @@
   volumeInput.value = String(saved.volume);
   // An iframe that does not allow fullscreen gets no button for it.
   if (!document.fullscreenEnabled) fullscreenButton.hidden = true;
+  // Offline after the first visit, from the service worker's cache (sw.js). A page opened from a file, or
+  // in a frame without storage of its own, plays as well without one.
+  window.addEventListener('load', () => {
+    if (!/^https?:$/.test(location.protocol)) return;
+    try {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    } catch { /* no service workers here */ }
+  });
 
   // The volume follows the window's curve, which the program gives.
   function applyVolume() {
