@@ -62,6 +62,10 @@ constexpr OptionEntry kOptions[] = {
        line.share = value;
        return {};
      }},
+    {"--hall-of-fame", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+       line.hallOfFame = true;
+       return {};
+     }},
     {"--page", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
        // The link's own fragment follows the address.
        if (value.empty() || value.find('#') != std::string::npos) {
@@ -142,11 +146,13 @@ Headless (no window, no sound device, virtual time):
 Replays:
   --share FILE       print the replay link of the recording in FILE: the page's address with a
                      fragment that carries the recording, for anyone to play in the page
-  --page URL         the page's address for --share (default: )" ZEF_PAGE_URL R"()
+  --page URL         the page's address for --share and --hall-of-fame (default:
+                     )" ZEF_PAGE_URL R"()
   --replay LINK      play a replay link (or a file that holds a recording or a link) in the
                      window: the recording's keys at their times, the player's keys only leave
                      (Esc); with --out, headless as --script plays it. A replay that ends at
                      another time or with another status than recorded says so, status 1
+  --hall-of-fame     list the ten best flights flown in the window, each with its replay link
 
 Both:
   --start-time HH:MM:SS.hh   the time of day when the program starts, which seeds the game's
@@ -173,6 +179,8 @@ Script commands, one a line (# starts a comment):
 
 Recordings: each window run is written, as --record writes it, into
 $XDG_DATA_HOME/zefpilot/runs/ (~/.local/share/zefpilot/runs/ without it); the last 10 are kept.
+A flight flown to its debriefing enters the hall of fame there, hall-of-fame.txt, when it is
+among the ten best; the page exports and imports its own hall in the same form.
 
 Exit status: 0 the program ended; 1 a fault or another failure, or a replay that ended otherwise
 than recorded; 2 a bad command line, script or replay link; 3 the script ended while the program
@@ -196,8 +204,8 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
       return Failure{arg + " " + applied.Error()};
     }
   }
-  if ((line.script ? 1 : 0) + (line.replay ? 1 : 0) + (line.share ? 1 : 0) > 1) {
-    return Failure{"--script, --replay and --share each say what to run: give one of them"};
+  if ((line.script ? 1 : 0) + (line.replay ? 1 : 0) + (line.share ? 1 : 0) + (line.hallOfFame ? 1 : 0) > 1) {
+    return Failure{"--script, --replay, --share and --hall-of-fame each say what to do: give one of them"};
   }
   if (line.outDir && !line.script && !line.replay) {
     return Failure{"--out needs --script or --replay: the window writes no files"};
@@ -206,7 +214,9 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     return Failure{"--record is for window runs; a --script run replays keys rather than recording them"};
   }
   if (line.record && line.replay) return Failure{"--record is for the player's runs; a replay is a recording already"};
-  if (line.page && !line.share) return Failure{"--page goes with --share, which prints a link to the page"};
+  if (line.page && !line.share && !line.hallOfFame) {
+    return Failure{"--page goes with --share or --hall-of-fame, which print links to the page"};
+  }
   return line;
 }
 

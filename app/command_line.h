@@ -17,6 +17,7 @@ struct CommandLine {
   std::optional<std::string> replay;  // play a replay link, or a file that holds a recording or a link
   std::optional<std::string> share;   // print the replay link of this recording
   std::optional<std::string> page;    // the page's address that --share puts before the link's fragment
+  bool hallOfFame = false;            // list the hall of fame
   Micros startTimeOfDay = kDefaultStartTimeOfDay;
   bool startTimeGiven = false;
   Micros maxTime = kDefaultMaxTime;

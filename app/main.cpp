@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/hall_of_fame_file.h"
 #include "app/replays.h"
 #include "app/run_headless.h"
 #include "app/run_window.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   try {
     if (line->script) return zef::RunHeadless(*line);
     if (line->share) return zef::PrintReplayLink(*line);
+    if (line->hallOfFame) return zef::ListHallOfFame(*line);
     if (line->replay) return zef::RunReplay(*line);
     return zef::RunWindow(*line, zef::RunProgram);
   } catch (const std::exception& e) {

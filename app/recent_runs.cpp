@@ -1,7 +1,6 @@
 #include "app/recent_runs.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "app/data_folder.h"
 
 namespace zef {
 
@@ -38,20 +39,6 @@ std::optional<std::pair<std::string, long>> Order(const fs::path& file) {
   return std::pair{stem.substr(0, kStampSize), std::atol(stem.c_str() + kStampSize + 1)};
 }
 
-// Makes `folder` and whatever above it is missing, each for the player's eyes alone (as the XDG base
-// directory rules ask of the data folder).
-Result<void> MakeFolder(const fs::path& folder) {
-  std::error_code ec;
-  if (fs::is_directory(folder, ec)) return {};
-  if (folder.has_parent_path() && folder.parent_path() != folder) {
-    if (Result<void> made = MakeFolder(folder.parent_path()); !made) return made;
-  }
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    return Failure{"cannot make the folder " + folder.string() + ": " + std::strerror(errno)};
-  }
-  return {};
-}
-
 void DeleteAllButTheLatest(const fs::path& folder) {
   std::vector<std::pair<std::pair<std::string, long>, fs::path>> runs;
   std::error_code ec;
@@ -67,16 +54,13 @@ void DeleteAllButTheLatest(const fs::path& folder) {
 }  // namespace
 
 Result<fs::path> RecentRunsFolder() {
-  // Only an absolute path counts, by the XDG base directory rules.
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data != nullptr && data[0] == '/') return fs::path(data) / "zefpilot" / "runs";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return fs::path(home) / ".local" / "share" / "zefpilot" / "runs";
-  return Failure{"neither XDG_DATA_HOME nor HOME says where the player's data goes"};
+  Result<fs::path> data = DataFolder();
+  if (!data) return data;
+  return *data / "runs";
 }
 
 Result<fs::path> OpenRecentRun(const fs::path& folder, std::time_t now, std::ofstream& out) {
-  if (Result<void> made = MakeFolder(folder); !made) return Failure{made.Error()};
+  if (Result<void> made = MakePrivateFolder(folder); !made) return Failure{made.Error()};
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[kStampSize + 1];

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/hall_of_fame_file.h"
 #include "app/recent_runs.h"
 #include "frontend/program.h"
 #include "host/sdl/video.h"
@@ -92,6 +93,7 @@ WindowEnd InWindowWithSignalsHeld(const CommandLine& line, WindowSettings settin
       WindowRun run(settings, std::move(*video), wakeEvent);
       end.status = run.Run(program);
       end.outcome = run.Outcome();
+      end.flight = run.Flight();
     }
   }
   SDL_Quit();
@@ -138,14 +140,22 @@ int RunWindow(const CommandLine& line, const ProgramBody& program) {
     }
     return true;
   };
-  const int status = InWindow(line, settings, program, openRecordings).status;
+  const WindowEnd end = InWindow(line, settings, program, openRecordings);
   if (line.record && record.is_open() && !record) {
     std::cerr << "zefpilot: warning: the recording " << *line.record << " could not be written whole\n";
   }
   if (recentFile && !recent) {
     std::cerr << "zefpilot: warning: the recording " << recentFile->string() << " could not be written whole\n";
   }
-  return status;
+  // A flight flown to its debriefing may enter the hall of fame, as its recording plays it.
+  std::optional<std::filesystem::path> kept = recentFile;
+  if (!kept && line.record) kept = *line.record;
+  if (kept) {
+    record.close();
+    recent.close();
+    EnterWindowFlight(end.flight, *kept, std::time(nullptr));
+  }
+  return end.status;
 }
 
 WindowEnd ReplayInWindow(const CommandLine& line, Host& replay, Micros startTimeOfDay, double speed) {

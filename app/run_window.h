@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "console/host.h"
+#include "host/script/flight_log.h"
 #include "host/sdl/program_thread.h"
 
 namespace zef {
@@ -16,6 +17,7 @@ int RunWindow(const CommandLine& line, const ProgramBody& program);
 struct WindowEnd {
   int status = 1;
   std::optional<ProgramOutcome> outcome;
+  FlightLog flight;
 };
 
 // Plays the game in a window with the keys of `replay` (a host in virtual time on a recording), each at

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/host.h"
+#include "host/script/flight_log.h"
 #include "host/script/recorder.h"
 #include "host/sdl/exchange.h"
 #include "host/live/pacer.h"
@@ -27,6 +28,13 @@ class WindowHost final : public Host {
   void SilenceSpeaker(Micros time) override { m_timeline.Silence(time); }
   // The window shows the pad's on-screen keyboard meanwhile.
   void ReadingLine(bool reading) override { m_exchange.SetReadingLine(reading); }
+  void PilotSignedIn(std::string_view pilotName, std::string_view callsign) override {
+    m_flight.SignedIn(pilotName, callsign);
+  }
+  void FlightRated(float score) override { m_flight.score = score; }
+
+  // What the game's logbook told of the run; read once the program has ended.
+  const FlightLog& Flight() const { return m_flight; }
 
  private:
   // Gives the event its machine time, from `now` to `deadline`, and writes it to the recording.
@@ -41,6 +49,7 @@ class WindowHost final : public Host {
   Pacer m_pacer;
   Micros m_floor = 0;  // no event may be stamped earlier: the last stamp, the end of the last pause
   Screen m_staged;
+  FlightLog m_flight;
 };
 
 }  // namespace zef

@@ -43,6 +43,8 @@ class WindowRun {
   int Run(const ProgramBody& program);
   // How the program ended, once Run has returned.
   const std::optional<ProgramOutcome>& Outcome() const { return m_outcome; }
+  // What the game's logbook told of the run, once Run has returned.
+  FlightLog Flight() const { return m_host ? m_host->Flight() : FlightLog{}; }
 
  private:
   void Handle(const SDL_Event& event, std::vector<KeyAction>& actions);

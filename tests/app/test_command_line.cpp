@@ -142,10 +142,10 @@ TEST(CommandLine, EachMistakeSaysWhatTheOptionNeeds) {
   } cases[] = {
       {{"--start-time", "25:00:00.00"}, "--start-time needs a time of day as HH:MM:SS.hh, not '25:00:00.00'"},
       {{"--out", "d"}, "--out needs --script or --replay: the window writes no files"},
-      {{"--script", "a", "--replay", "b"}, "--script, --replay and --share each say what to run: give one of them"},
-      {{"--share", "a", "--replay", "b"}, "--script, --replay and --share each say what to run: give one of them"},
+      {{"--script", "a", "--replay", "b"}, "--script, --replay, --share and --hall-of-fame each say what to do: give one of them"},
+      {{"--share", "a", "--replay", "b"}, "--script, --replay, --share and --hall-of-fame each say what to do: give one of them"},
       {{"--replay", "a", "--record", "b"}, "--record is for the player's runs; a replay is a recording already"},
-      {{"--page", "https://example.net/"}, "--page goes with --share, which prints a link to the page"},
+      {{"--page", "https://example.net/"}, "--page goes with --share or --hall-of-fame, which print links to the page"},
       {{"--share", "a", "--page", "https://example.net/#top"},
        "--page needs a web address without a fragment, not 'https://example.net/#top'"},
       {{"--speed", "0.001"}, "--speed needs a number from 0.01 to 1000, not '0.001'"},

@@ -3,8 +3,13 @@
 #include "app/hall_of_fame.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include "app/hall_of_fame_file.h"
+#include "tests/app/zefpilot_fixture.h"
 
 #include "host/script/deflated_link.h"
 #include "support/read_file.h"
@@ -119,6 +124,47 @@ TEST(HallOfFame, ACrashedFlightEntersBelowAWonOneAndARunWithoutAFlightNot) {
 
   const FlightLog quit = flownBy("scripts/screenshots/menu.zs");
   EXPECT_FALSE(EntryOf(quit, "2026-12-26 09:00", "#r1.AAAA"));
+}
+
+// The window's hall in the data folder: a flight enters it from its recording, and --hall-of-fame lists
+// it with a link that plays it again.
+class WindowHallOfFame : public testing::ZefPilot {};
+
+TEST_F(WindowHallOfFame, AWonFlightEntersFromItsRecordingAndIsListedWithItsLink) {
+  const std::string won = testing::RecordingOf(
+      testing::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / "tests/web/scripts/win.zs"));
+  const std::filesystem::path recording = Script(won, "won.zs");
+  ASSERT_EQ(::setenv("XDG_DATA_HOME", m_dir.c_str(), 1), 0);
+  EnterWindowFlight(ReplayedFlight(*ParseScript(won, "won")), recording, std::time(nullptr));
+  EnterWindowFlight(FlightLog{}, recording, std::time(nullptr));  // a run without a flight enters nothing
+  ::unsetenv("XDG_DATA_HOME");
+
+  const std::filesystem::path file = m_dir / "zefpilot" / "hall-of-fame.txt";
+  const Result<HallOfFame> hall = LoadHallOfFame(file);
+  ASSERT_TRUE(hall) << hall.Error();
+  ASSERT_EQ(hall->Entries().size(), 1U);
+  EXPECT_EQ(hall->Entries()[0].score, 2000);
+  const Result<std::string> replayed = ReplayLinkScript(hall->Entries()[0].link);
+  ASSERT_TRUE(replayed) << replayed.Error();
+  EXPECT_EQ(testing::CommandLines(*replayed), testing::CommandLines(won));
+  struct stat status {};
+  ASSERT_EQ(::stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600U);
+
+  const testing::ShellResult listed = testing::Shell("XDG_DATA_HOME=" + m_dir.string() + " " + m_binary +
+                                                     " --hall-of-fame --page https://example.net/zef/");
+  EXPECT_EQ(listed.status, 0) << listed.output;
+  EXPECT_NE(listed.output.find(" 1. 2000  Maverick \"Red Five\", Praised by the warlord"), std::string::npos)
+      << listed.output;
+  EXPECT_NE(listed.output.find("https://example.net/zef/" + hall->Entries()[0].link), std::string::npos) << listed.output;
+}
+
+TEST_F(WindowHallOfFame, ABrokenHallIsSaidAndLeftAsItIs) {
+  std::filesystem::create_directories(m_dir / "zefpilot");
+  std::ofstream(m_dir / "zefpilot" / "hall-of-fame.txt") << "not a hall\n";
+  const testing::ShellResult listed = testing::Shell("XDG_DATA_HOME=" + m_dir.string() + " " + m_binary + " --hall-of-fame");
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_NE(listed.output.find("does not begin with \"# ZEF Pilot hall of fame 1\""), std::string::npos) << listed.output;
 }
 
 }  // namespace

@@ -162,7 +162,11 @@ function ReplayNatively() {
     if (ran.status !== 0) throw new Error(`the native replay of shared run ${i} ended with status ${ran.status}: ${ran.stderr.trim()}`);
     const screen = DecodePng(readFileSync(join(out, 'screen.png')));
     const json = JSON.parse(readFileSync(join(out, 'screen.json'), 'utf8'));
-    if (!SameScreen(run.picture, screen, json)) throw new Error(`the native replay of shared run ${i} ends on another screen`);
+    if (!SameScreen(run.picture, screen, json)) {
+      writeFileSync(join(artifacts, `page-${i}.rgba`), run.picture.bytes);
+      writeFileSync(join(artifacts, `native-${i}.rgba`), screen.bytes);
+      throw new Error(`the native replay of shared run ${i} ends on another screen (${run.picture.width} x ${run.picture.height} in the page, ${screen.width} x ${screen.height} natively)`);
+    }
   }
   note(`monkey: ${shared.length} shared runs replayed natively, each to its recorded end and the page's last screen`);
 }

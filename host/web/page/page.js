@@ -379,8 +379,9 @@
   // The program's picture at the mode's own size, from which the canvas is enlarged: the painter's own
   // pixels in the program's memory, read where they are (its memory may move as it grows).
   let pixels = 0;
-  const programImage = () => (pixels ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels,
-                                                                             picture.width * picture.height * 4), picture.width) : null);
+  let lastImage = null;  // an ended program's last picture: its own memory is the program's no longer
+  const programImage = () => (lastImage ?? (pixels ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels,
+                                                                     picture.width * picture.height * 4), picture.width) : null));
   const source = document.createElement('canvas');
   const sourceContext = source.getContext('2d', { alpha: false, willReadFrequently: true });
   let dirty = null;   // the rows that changed
@@ -459,6 +460,8 @@
     },
     programEnded(wasReplay, how) {
       state = 'ended';
+      const image = programImage();
+      if (image) lastImage = new ImageData(new Uint8ClampedArray(image.data), image.width);
       replaying = false;
       if (wasReplay) note = how;
       if (audio && audio.state === 'suspended' && !document.hidden && !resting) audio.resume();
@@ -471,7 +474,8 @@
       page.onEnded?.(wasReplay);
     },
     present(at, width, height, firstRow, endRow) {
-      const newMode = !pixels || width !== picture.width || height !== picture.height;
+      const newMode = !pixels || lastImage !== null || width !== picture.width || height !== picture.height;
+      lastImage = null;
       pixels = at;
       if (newMode) {
         picture = { width, height };
