@@ -22,7 +22,10 @@ void WindowHost::ShowScreen(const Screen& screen, Micros time) {
 
 void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event) {
   event.kind = from.kind;
-  event.at = std::clamp(m_pacer.MachineAt(from.wall), m_floor, deadline);
+  // After the last moment the program was told nothing had come, so that a replay hands the event over
+  // in this same call: one at that moment would end the earlier wait instead.
+  const Micros earliest = std::max(m_floor, m_quiet + 1);
+  event.at = std::clamp(m_pacer.MachineAt(from.wall), earliest, std::max(earliest, deadline));
   event.key = from.key;
   event.bytes = from.bytes;
   event.speed = from.speed;
@@ -39,6 +42,11 @@ bool WindowHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
     if (m_replay->WaitForInput(now, deadline, next)) m_replayed = next;
   }
   const Micros end = m_replayed ? m_replayed->at : deadline;
+  if (m_early && deadline > m_quiet) {
+    Stamp(*m_early, deadline, event);
+    m_early.reset();
+    return true;
+  }
   m_horizon.Report(now, end, m_pacer);
   for (;;) {
     // A busy machine sleeps only when it has got ahead of the wall clock; a waiting one until its deadline.
@@ -53,12 +61,20 @@ bool WindowHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
     Exchange::Next next = m_exchange.Await(until);
     switch (next.kind) {
       case Exchange::Next::Kind::Timeout:
-        if (!m_replayed) return false;
+        if (!m_replayed) {
+          m_quiet = std::max(m_quiet, deadline);
+          return false;
+        }
         event = *m_replayed;
         m_replayed.reset();
         m_floor = event.at;
         return true;
       case Exchange::Next::Kind::Event:
+        // A look at the very moment by which nothing had come: the event is the next look's.
+        if (deadline <= m_quiet) {
+          m_early = next.event;
+          return false;
+        }
         Stamp(next.event, deadline, event);
         return true;
       case Exchange::Next::Kind::Quit:

@@ -48,6 +48,8 @@ class WindowHost final : public Host {
   std::optional<InputEvent> m_replayed;  // the replay's next event, due when machine time reaches it
   Pacer m_pacer;
   Micros m_floor = 0;  // no event may be stamped earlier: the last stamp, the end of the last pause
+  Micros m_quiet = -1;  // the latest machine time by which the program was told nothing had come
+  std::optional<WallEvent> m_early;  // an event that came at a look at that very moment
   Screen m_staged;
   FlightLog m_flight;
 };

@@ -72,7 +72,11 @@ ReplayControls ReadReplayControls() {
 }
 void ProgramBegan(bool replay) { JsProgramBegan(replay ? 1 : 0); }
 void ProgramEnded(bool replay, std::string_view note) { JsProgramEnded(replay ? 1 : 0, std::string(note).c_str()); }
-Micros LocalTimeOfDay() { return static_cast<Micros>(JsLocalTimeOfDay()); }
+// To the hundredth the DOS clock keeps, so that a recording of the run states it exactly.
+Micros LocalTimeOfDay() {
+  constexpr Micros kHundredth = 10'000;
+  return static_cast<Micros>(JsLocalTimeOfDay()) / kHundredth * kHundredth;
+}
 
 void Present(const std::uint32_t* pixels, int width, int height, int firstRow, int endRow) {
   JsPresent(pixels, width, height, firstRow, endRow);

@@ -50,7 +50,7 @@ struct ReplayControls {
   bool operator==(const ReplayControls&) const = default;
 };
 ReplayControls ReadReplayControls();
-// The local time of day, in microseconds since midnight.
+// The local time of day, in microseconds since midnight, to the hundredth of a second.
 Micros LocalTimeOfDay();
 
 // Hands the canvas, of `width` x `height` pixels in red, green, blue and alpha bytes, the picture at

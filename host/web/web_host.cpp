@@ -101,6 +101,11 @@ bool WebHost::FollowReplayControls(Micros at) {
   return m_controls.leave;
 }
 
+bool WebHost::NothingBy(Micros deadline) {
+  m_quiet = std::max(m_quiet, deadline);
+  return false;
+}
+
 bool WebHost::TakeReplayed(InputEvent& event) {
   event = std::move(*m_replayed);
   m_replayed.reset();
@@ -124,10 +129,13 @@ bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
       return true;
     }
     if (MustStandStill()) SitOut(m_floor);
-    if (!m_pending.empty()) {
+    // An event comes after the last moment the program was told nothing had come, so that a replay
+    // hands it over in this same call: one at that moment would end the earlier wait instead.
+    if (!m_pending.empty() && deadline > m_quiet) {
       event = std::move(m_pending.front());
       m_pending.pop_front();
-      event.at = std::clamp(m_pacer.MachineAt(SteadyClock::now()), m_floor, std::max(m_floor, deadline));
+      const Micros earliest = std::max(m_floor, m_quiet + 1);
+      event.at = std::clamp(m_pacer.MachineAt(SteadyClock::now()), earliest, std::max(earliest, deadline));
       m_floor = event.at;
       if (m_recorder != nullptr) m_recorder->Record(event);
       return true;
@@ -141,11 +149,11 @@ bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
       } else if (wall - m_lastTurn >= kLongestTurn) {
         Turn(now, 0);
       } else {
-        return false;
+        return NothingBy(deadline);
       }
       continue;
     }
-    if (end != kForever && due >= end) return m_replayed ? TakeReplayed(event) : false;
+    if (end != kForever && due >= end) return m_replayed ? TakeReplayed(event) : NothingBy(deadline);
     // A waiting machine: time runs with the wall clock up to the deadline.
     Turn(std::clamp(due, now, end), WaitingTurn(due, end));
   }

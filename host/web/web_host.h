@@ -65,6 +65,8 @@ class WebHost final : public Host {
   bool MustStandStill() const { return page::Hidden() || (m_replay != nullptr && m_controls.paused); }
   // The replay's next event, due now.
   bool TakeReplayed(InputEvent& event);
+  // The program is told that nothing came up to `deadline`.
+  bool NothingBy(Micros deadline);
 
   WallTime m_start;
   Pacer m_pacer;
@@ -78,6 +80,7 @@ class WebHost final : public Host {
   FlightLog m_flight;
   std::deque<InputEvent> m_pending;
   Micros m_floor = 0;  // no event may be stamped earlier
+  Micros m_quiet = -1;  // the latest machine time by which the program was told nothing had come
   int m_padKeyboardShown = -1;  // as the page shows it: -1 hidden, else the key highlighted
   bool m_padKeyboardUpper = false;
   WallTime m_lastTurn;

@@ -237,6 +237,22 @@ export function DecodePng(file) {
 // Whether two pictures are the same, pixel for pixel.
 export const SamePicture = (a, b) => a.width === b.width && a.height === b.height && a.bytes.equals(b.bytes);
 
+// Whether two pictures show the same screen but for the cursor, which blinks by the wall clock: they
+// differ at most within one cell of the mode's text grid.
+export function SameButTheCursor(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return false;
+  const cellW = a.width / (a.width === 320 ? 40 : 80);
+  const cellH = a.height / (a.height === 480 ? 30 : 25);
+  let cell = null;
+  for (let i = 0; i < a.bytes.length; i += 4) {
+    if (a.bytes[i] === b.bytes[i] && a.bytes[i + 1] === b.bytes[i + 1] && a.bytes[i + 2] === b.bytes[i + 2]) continue;
+    const pixel = i / 4;
+    const here = Math.floor(pixel / a.width / cellH) * 1000 + Math.floor((pixel % a.width) / cellW);
+    if (cell === null) cell = here; else if (cell !== here) return false;
+  }
+  return true;
+}
+
 // A screen that stands, in each phase of its blinking cursor (which runs by the wall clock): every
 // distinct picture over a little more than a second.
 export async function Phases(page) {

@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
-import { Centroid, DecodePng, OpenPage, Phases, Picture, SamePicture, SameScreen, Sleep, Wait } from './page_probe.mjs';
+import { Centroid, DecodePng, OpenPage, Phases, Picture, SameButTheCursor, SamePicture, SameScreen, Sleep, Wait } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
 
 const [pageDir, artifacts, native, seedText] = process.argv.slice(2);
@@ -28,9 +28,10 @@ function Expect(condition, what) {
   note('ok: ' + what);
 }
 const statusLine = (page) => page.evaluate(() => document.getElementById('status').textContent);
-const same = SamePicture;
+const same = SameButTheCursor;
 
-// A screen of the flight to find again in its replay: it stands while the program waits.
+// A screen of the flight to find again in its replay: it stands while the program waits. The replay
+// must show it bit for bit but for the cursor's cell, whose blink runs by the wall clock.
 async function Moment(page, what) {
   return { what, pictures: await Phases(page) };
 }
@@ -51,11 +52,13 @@ async function FlyUpIntoTheAsteroid(page, person) {
       await person.press('Space');
       continue;
     }
-    const rock = Centroid(p, (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2], 0, 200);
-    const ship = Centroid(p, (r, g, b) => r === g && g === b && r > 60, 20, 200);
-    if (rock !== null && ship !== null && Math.abs(rock - ship) > 4) await person.press(rock < ship ? 'ArrowLeft' : 'ArrowRight');
-    else if (ship !== null) await person.press('ArrowUp');
-    else await Sleep(50);
+    const yellow = (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2];
+    const grey = (r, g, b) => r === g && g === b && r > 60;
+    const rock = { x: Centroid(p, yellow, 0, 200), y: Centroid(p, yellow, 0, 200, true) };
+    const ship = { x: Centroid(p, grey, 20, 200), y: Centroid(p, grey, 20, 200, true) };
+    if (rock.x === null || ship.x === null) await Sleep(50);
+    else if (Math.abs(rock.x - ship.x) > 4) await person.press(rock.x < ship.x ? 'ArrowLeft' : 'ArrowRight');
+    else await person.press(rock.y < ship.y ? 'ArrowUp' : 'ArrowDown');
   }
 }
 
@@ -105,6 +108,7 @@ async function FlyAndShare(browser, server) {
   await Wait(page, () => document.getElementById('link').value.includes('#r1.'), 'the link', 5000);
   const link = await page.$eval('#link', (f) => f.value);
   note(`the link: ${link.length} characters`);
+  writeFileSync(join(artifacts, 'link.txt'), link);
   Expect(/is copied|from the box/.test(await statusLine(page)), `the page says where the link is ("${await statusLine(page)}")`);
   await Wait(page, () => document.getElementById('hallnote').textContent.includes('hall of fame'), 'the hall entry', 5000);
   await person.click('#hallbutton');
@@ -140,9 +144,10 @@ async function Watch(browser, server, flight) {
     while (!found && Date.now() < end) {
       last = await Picture(page);
       found = moment.pictures.some((p) => same(last, p));
-      if (!found) await Sleep(30);
+      if (found) break;
+      await Sleep(30);
       // The player's keys do not steer a replay.
-      if (moment.what === 'the debriefing' && !found) await page.keyboard.press('ArrowLeft', { delay: 80 });
+      if (moment.what === 'the debriefing') await page.keyboard.press('ArrowLeft', { delay: 80 });
     }
     if (!found) {
       const expected = moment.pictures[0];
@@ -150,13 +155,17 @@ async function Watch(browser, server, flight) {
       for (let i = 0; i < Math.min(last.bytes.length, expected.bytes.length); ++i) differ += last.bytes[i] !== expected.bytes[i] ? 1 : 0;
       note(`${moment.what}: ${last.width} x ${last.height} against ${expected.width} x ${expected.height}, ${differ} bytes differ`);
     }
-    Expect(found, `the replay shows ${moment.what} as the flight did, bit for bit`);
+    Expect(found, `the replay shows ${moment.what} as the flight did, bit for bit but for the cursor`);
     if (moment.what === 'the callsign') {
+      await Wait(page, () => ZefPage.picture?.width === 320 && !ZefPage.waiting, 'the replayed flight', 10000);
+      await Sleep(600);
+      await page.screenshot({ path: join(artifacts, 'replay-bar.png') });
       await person.click('#pause');
-      await Sleep(1200);
+      await Sleep(300);
       const a = await Picture(page);
       await Sleep(800);
-      Expect(same(a, await Picture(page)) && await page.evaluate(() => ZefPage.replay.paused), 'a paused replay stands still');
+      Expect(SamePicture(a, await Picture(page)) && await page.evaluate(() => ZefPage.replay.paused),
+             'a paused replay stands still in the midst of the flight');
       await person.click('#pause');
     }
   }
@@ -186,6 +195,7 @@ async function Watch(browser, server, flight) {
     Expect(expected.test(said), `importing ${file === forged ? 'a forged entry' : 'the hall'}: "${said.replace(/\n/g, ' ')}"`);
   }
   Expect(/Ann/.test(await page.$eval('#hallrows', (l) => l.textContent)), 'the imported flight is in the fresh profile\'s hall');
+  await page.screenshot({ path: join(artifacts, 'hall-of-fame.png') });
   Expect(problems.length === 0, 'no console errors: ' + problems.join('; '));
   await context.close();
 }
