@@ -21,11 +21,8 @@ void WindowHost::ShowScreen(const Screen& screen, Micros time) {
 }
 
 void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event) {
-  event.kind = from.kind;
+  event = from.event;
   event.at = std::clamp(m_pacer.MachineAt(from.wall), m_floor, deadline);
-  event.key = from.key;
-  event.bytes = from.bytes;
-  event.speed = from.speed;
   m_floor = event.at;
   if (m_recorder != nullptr) m_recorder->Record(event, from.note);
 }
