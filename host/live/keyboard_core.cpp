@@ -92,8 +92,8 @@ void KeyboardCore::Apply(const PadInput::Changes& changes, std::vector<KeyAction
     Take({.down = down, .place = UsageOfCode(code), .source = KeyEvent::Source::Pad}, out);
   }
   for (const KeyStroke& stroke : changes.typed) {
-    KeyAction press{.event = {.kind = InputEvent::Kind::KeyPress, .key = stroke.key, .bytes = stroke.bytes},
-                    .note = kPadNote};
+    KeyAction press = StrokePress(stroke);
+    press.note = kPadNote;
     Hold(0, std::move(press), out);
   }
 }

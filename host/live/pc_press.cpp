@@ -18,18 +18,18 @@ Modifier ModifierOf(const KeyEvent& event) {
   return Modifier::None;
 }
 
-KeyAction Press(const KeyStroke& stroke) {
-  return {.event = {.kind = InputEvent::Kind::KeyPress, .key = stroke.key, .bytes = stroke.bytes}};
-}
-
 // A press that puts nothing into the buffer, as Shift alone makes one; `note` says what was pressed.
 KeyAction PressOfNothing(std::string note) {
-  KeyAction press = Press({FindNamedKey("Shift")->code, {}});
+  KeyAction press = StrokePress({FindNamedKey("Shift")->code, {}});
   press.note = std::move(note);
   return press;
 }
 
 }  // namespace
+
+KeyAction StrokePress(const KeyStroke& stroke) {
+  return {.event = {.kind = InputEvent::Kind::KeyPress, .key = stroke.key, .bytes = stroke.bytes}};
+}
 
 bool ForeignKey(int usage) {
   return usage == 0xE3 || usage == 0xE7 || usage == 0x65 || (usage >= 0x68 && usage <= 0x73) ||
@@ -39,13 +39,13 @@ bool ForeignKey(int usage) {
 KeyAction PlacePress(const KeyPlace& place, const KeyEvent& event) {
   if (place.group == KeyPlace::Group::Silent) {
     const NamedKey* modifier = FindNamedKey(place.name);
-    KeyAction press = modifier != nullptr ? Press(*NamedKeyStroke(*modifier, Modifier::None))
+    KeyAction press = modifier != nullptr ? StrokePress(*NamedKeyStroke(*modifier, Modifier::None))
                                           : PressOfNothing(std::string(place.name));
     press.modifierOnly = true;
     return press;
   }
   if (const std::optional<KeyStroke> stroke = NamedKeyStroke(*FindNamedKey(place.name), ModifierOf(event))) {
-    return Press(*stroke);
+    return StrokePress(*stroke);
   }
   return PressOfNothing(ModifierPrefix(event.alt, event.ctrl, event.shift).append(place.name));
 }
@@ -55,14 +55,14 @@ KeyAction ComboPress(const KeyEvent& event) {
   const char c = ComboLetter(event.label, event.place);
   if (c == 0) return PressOfNothing(std::string(modifier).append("key ").append(std::to_string(event.place)));
   if (const std::optional<KeyStroke> stroke = LetterStroke(c, event.alt ? Modifier::Alt : Modifier::Ctrl)) {
-    return Press(*stroke);
+    return StrokePress(*stroke);
   }
   return PressOfNothing(std::string(modifier) + c);
 }
 
 KeyAction CharacterPress(char32_t c) {
   if (const std::optional<std::uint8_t> byte = UnicodeToCp437(c)) {
-    if (const std::optional<KeyStroke> stroke = CharacterStroke(*byte)) return Press(*stroke);
+    if (const std::optional<KeyStroke> stroke = CharacterStroke(*byte)) return StrokePress(*stroke);
   }
   // A character code page 437 cannot show: the key was still pressed.
   char note[32];

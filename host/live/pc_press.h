@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/pc_keys.h"
 #include "host/live/key_event.h"
 #include "host/live/key_places.h"
 
@@ -11,6 +12,8 @@ namespace zef {
 // combination the BIOS puts nothing in the buffer for is still a press, of nothing, as Shift alone is
 // one; its note says what was pressed.
 
+// The press of `stroke`.
+KeyAction StrokePress(const KeyStroke& stroke);
 // Keys no PC keyboard had: the desktop's, F13 and up, the sound's.
 bool ForeignKey(int usage);
 // A key that goes by its place: Shift, Ctrl, Alt and the lock keys alone, the named keys with the one
