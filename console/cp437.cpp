@@ -78,8 +78,8 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
-  std::string out;
+std::u32string Utf8ToUnicode(std::string_view utf8) {
+  std::u32string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -96,7 +96,14 @@ std::string Utf8ToCp437(std::string_view utf8) {
       c = (c << 6) | (next & 0x3F);
     }
     i += valid ? static_cast<std::size_t>(extra) + 1 : 1;
-    if (!valid) continue;
+    if (valid) out += c;
+  }
+  return out;
+}
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  for (const char32_t c : Utf8ToUnicode(utf8)) {
     if (const auto b = UnicodeToCp437(c)) out += static_cast<char>(*b);
   }
   return out;

@@ -17,7 +17,7 @@ struct InputEvent {
   Kind kind = Kind::KeyPress;
   Micros at = 0;           // machine time at which it happened
   std::uint16_t key = 0;   // the key's make scan code (0xE0nn for the extended block): matches a release to its press
-  std::string bytes;       // a press: what it puts into the type-ahead buffer (nothing, a character, or 0 and a scan code)
+  std::string bytes{};     // a press: what it puts into the type-ahead buffer (nothing, a character, or 0 and a scan code)
   double speed = 1.0;      // Speed: the new factor of the cost table
 };
 

@@ -90,11 +90,43 @@ std::uint16_t ScanCodeOfCharacter(std::uint8_t character) {
   return 0;
 }
 
+std::optional<KeyStroke> NamedKeyStroke(const NamedKey& key, Modifier modifier) {
+  const std::string_view bytes = key.bytes[static_cast<std::size_t>(modifier)];
+  if (modifier != Modifier::None && bytes.empty() && key.code != 0x2A && key.code != 0x1D && key.code != 0x38) {
+    return std::nullopt;  // a combination the BIOS ignores
+  }
+  return KeyStroke{key.code, std::string(bytes)};
+}
+
+std::optional<KeyStroke> CharacterStroke(std::uint8_t character) {
+  if (character < 0x20 || character == 0x7F) return std::nullopt;
+  return KeyStroke{ScanCodeOfCharacter(character), std::string(1, static_cast<char>(character))};
+}
+
+std::optional<KeyStroke> LetterStroke(char c, Modifier modifier) {
+  const auto u = static_cast<unsigned char>(c);
+  const std::uint16_t code = ScanCodeOfCharacter(u);
+  if (code == 0) return std::nullopt;
+  if (std::isalpha(u)) {
+    switch (modifier) {
+      case Modifier::Shift: return KeyStroke{code, std::string(1, static_cast<char>(std::toupper(u)))};
+      case Modifier::Ctrl: return KeyStroke{code, std::string(1, static_cast<char>(std::tolower(u) - 'a' + 1))};
+      case Modifier::Alt: return KeyStroke{code, std::string{'\0', static_cast<char>(code)}};
+      case Modifier::None: break;
+    }
+  }
+  if (std::isdigit(u) && modifier == Modifier::Alt) {
+    // Alt with the digits of the top row gives 0 and 120-129 (1 to 9, then 0).
+    const int index = c == '0' ? 9 : c - '1';
+    return KeyStroke{code, std::string{'\0', static_cast<char>(120 + index)}};
+  }
+  return std::nullopt;
+}
+
 std::optional<KeyStroke> KeyStrokeByName(std::string_view name) {
   // A single character, in UTF-8.
   if (const std::string byte = Utf8ToCp437(name); byte.size() == 1 && Cp437ToUtf8(byte) == name) {
-    const auto c = static_cast<std::uint8_t>(byte[0]);
-    if (c >= 0x20 && c != 0x7F) return KeyStroke{ScanCodeOfCharacter(c), byte};
+    if (std::optional<KeyStroke> stroke = CharacterStroke(static_cast<std::uint8_t>(byte[0]))) return stroke;
   }
   Modifier modifier = Modifier::None;
   std::string_view base = name;
@@ -105,31 +137,9 @@ std::optional<KeyStroke> KeyStrokeByName(std::string_view name) {
       base = name.substr(prefix.size());
     }
   }
-  if (const NamedKey* k = FindNamedKey(base)) {
-    const std::string_view bytes = k->bytes[static_cast<std::size_t>(modifier)];
-    if (modifier != Modifier::None && bytes.empty() && k->code != 0x2A && k->code != 0x1D && k->code != 0x38) {
-      return std::nullopt;  // a combination the BIOS ignores
-    }
-    return KeyStroke{k->code, std::string(bytes)};
-  }
+  if (const NamedKey* k = FindNamedKey(base)) return NamedKeyStroke(*k, modifier);
   if (base.size() != 1 || modifier == Modifier::None) return std::nullopt;
-  const auto c = static_cast<unsigned char>(base[0]);
-  const std::uint16_t code = ScanCodeOfCharacter(c);
-  if (code == 0) return std::nullopt;
-  if (std::isalpha(c)) {
-    switch (modifier) {
-      case Modifier::Shift: return KeyStroke{code, std::string(1, static_cast<char>(std::toupper(c)))};
-      case Modifier::Ctrl: return KeyStroke{code, std::string(1, static_cast<char>(std::tolower(c) - 'a' + 1))};
-      case Modifier::Alt: return KeyStroke{code, std::string{'\0', static_cast<char>(code)}};
-      case Modifier::None: break;
-    }
-  }
-  if (std::isdigit(c) && modifier == Modifier::Alt) {
-    // Alt with the digits of the top row gives 0 and 120-129 (1 to 9, then 0).
-    const int index = c == '0' ? 9 : c - '1';
-    return KeyStroke{code, std::string{'\0', static_cast<char>(120 + index)}};
-  }
-  return std::nullopt;
+  return LetterStroke(base[0], modifier);
 }
 
 }  // namespace zef

@@ -27,11 +27,19 @@ std::span<const NamedKey> NamedKeys();
 // The make code of the key that types `character` on a US keyboard; 0 when there is none.
 std::uint16_t ScanCodeOfCharacter(std::uint8_t character);
 
-// A press as a script names it.
+// A press: the key and what it puts into the type-ahead buffer.
 struct KeyStroke {
   std::uint16_t key = 0;
   std::string bytes;
 };
+
+// The press of `key` with `modifier` held; nothing for a combination the BIOS ignores (Ctrl+Kp5).
+std::optional<KeyStroke> NamedKeyStroke(const NamedKey& key, Modifier modifier);
+// The press that types `character` (a printable byte of code page 437); nothing for a control byte.
+std::optional<KeyStroke> CharacterStroke(std::uint8_t character);
+// The press of the letter or digit `c` of a US keyboard with `modifier` held: Shift+a is A, Ctrl+c is
+// 3, Alt+x and Alt+1 give 0 and a code; nothing for a combination the BIOS ignores (Ctrl+1).
+std::optional<KeyStroke> LetterStroke(char c, Modifier modifier);
 
 // "a", "Enter", "F1", "Kp8", "Shift", "Ctrl+C", "Ctrl+Left", "Alt+X", "Alt+1"; a single character may be
 // given in UTF-8 and is typed as its code page 437 byte. Nothing for a name that is no PC key.

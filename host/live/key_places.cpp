@@ -58,7 +58,38 @@ constexpr std::array<KeyPlace, 47> kPlaces = {{
     {0x46, "PrintScreen", "PrintScreen", Group::Silent},
 }};
 
+// The rest of a keyboard by the web's names, as USB HID usages: the keys that type a character, and
+// those no PC had (the desktop's, F13 and up, the sound's), which the keyboard core knows by their usage.
+struct OtherCode {
+  int usage;
+  std::string_view code;
+};
+constexpr std::array<OtherCode, 50> kOtherCodes = {{
+    {0x2D, "Minus"}, {0x2E, "Equal"}, {0x2F, "BracketLeft"}, {0x30, "BracketRight"}, {0x31, "Backslash"},
+    {0x32, "IntlHash"}, {0x33, "Semicolon"}, {0x34, "Quote"}, {0x35, "Backquote"}, {0x36, "Comma"},
+    {0x37, "Period"}, {0x38, "Slash"}, {0x44, "F11"}, {0x45, "F12"}, {0x48, "Pause"},
+    {0x54, "NumpadDivide"}, {0x55, "NumpadMultiply"}, {0x56, "NumpadSubtract"}, {0x57, "NumpadAdd"},
+    {0x64, "IntlBackslash"}, {0x65, "ContextMenu"}, {0x66, "Power"}, {0x67, "NumpadEqual"},
+    {0x68, "F13"}, {0x69, "F14"}, {0x6A, "F15"}, {0x6B, "F16"}, {0x6C, "F17"}, {0x6D, "F18"},
+    {0x6E, "F19"}, {0x6F, "F20"}, {0x70, "F21"}, {0x71, "F22"}, {0x72, "F23"}, {0x73, "F24"},
+    {0x7F, "AudioVolumeMute"}, {0x80, "AudioVolumeUp"}, {0x81, "AudioVolumeDown"}, {0x85, "NumpadComma"},
+    {0x87, "IntlRo"}, {0x88, "KanaMode"}, {0x89, "IntlYen"}, {0x8A, "Convert"}, {0x8B, "NonConvert"},
+    {0x90, "Lang1"}, {0x91, "Lang2"}, {0xE3, "MetaLeft"}, {0xE7, "MetaRight"}, {0xE3, "OSLeft"},
+    {0xE7, "OSRight"},
+}};
+
 }  // namespace
+
+std::span<const KeyPlace> KeyPlaces() { return kPlaces; }
+
+int UsageOfCode(std::string_view code) {
+  if (const KeyPlace* place = FindKeyPlaceByCode(code)) return place->usage;
+  if (const int usage = UsageOfLetterOrDigit(code); usage != 0) return usage;
+  for (const OtherCode& other : kOtherCodes) {
+    if (other.code == code) return other.usage;
+  }
+  return 0;
+}
 
 const KeyPlace* FindKeyPlaceByUsage(int usage) {
   for (const KeyPlace& place : kPlaces) {
@@ -80,6 +111,12 @@ char LetterOrDigitAt(int usage) {
   if (usage >= 0x1E && usage <= 0x26) return static_cast<char>('1' + (usage - 0x1E));
   if (usage == 0x27) return '0';
   return 0;
+}
+
+char ComboLetter(char32_t label, int usage) {
+  if (label >= 'A' && label <= 'Z') return static_cast<char>(label - 'A' + 'a');
+  if ((label >= 'a' && label <= 'z') || (label >= '0' && label <= '9')) return static_cast<char>(label);
+  return LetterOrDigitAt(usage);
 }
 
 std::string ModifierPrefix(bool alt, bool ctrl, bool shift) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,13 +20,20 @@ struct KeyPlace {
   Group group;
 };
 
+std::span<const KeyPlace> KeyPlaces();
 const KeyPlace* FindKeyPlaceByUsage(int usage);
 const KeyPlace* FindKeyPlaceByCode(std::string_view code);
 
+// The HID usage of the key the web names `code` (KeyboardEvent.code), the keys by place, the letters and
+// digits and the rest of a keyboard alike; 0 for a name of no key of a keyboard ("Unidentified").
+int UsageOfCode(std::string_view code);
 // The HID usage of a letter or digit key by the web's name for it ("KeyA", "Digit1"); 0 for any other.
 int UsageOfLetterOrDigit(std::string_view code);
 // The letter or digit that names the key at `usage` with Ctrl or Alt ("Ctrl+c", "Alt+1"); 0 for none.
 char LetterOrDigitAt(int usage);
+// The letter or digit of the key at `usage` for Ctrl and Alt: as the layout labels it (`label`, in
+// either case), else by its place; 0 for none.
+char ComboLetter(char32_t label, int usage);
 // "Alt+", "Ctrl+", "Shift+" or nothing: the one modifier that names a combination, in the order in
 // which the BIOS looks at them.
 std::string ModifierPrefix(bool alt, bool ctrl, bool shift);

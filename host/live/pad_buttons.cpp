@@ -7,13 +7,13 @@ namespace zef {
 namespace {
 
 constexpr std::array<PadButton, 7> kButtons = {{
-    {0, "Space", " "},           // A
-    {1, "Escape", "Escape"},     // B
-    {9, "Enter", "Enter"},       // Start
-    {12, "ArrowUp", "ArrowUp"},  // the d-pad
-    {13, "ArrowDown", "ArrowDown"},
-    {14, "ArrowLeft", "ArrowLeft"},
-    {15, "ArrowRight", "ArrowRight"},
+    {0, "Space"},     // A
+    {1, "Escape"},    // B
+    {9, "Enter"},     // Start
+    {12, "ArrowUp"},  // the d-pad
+    {13, "ArrowDown"},
+    {14, "ArrowLeft"},
+    {15, "ArrowRight"},
 }};
 
 constexpr std::array<PadStick, 4> kSticks = {{
@@ -24,8 +24,6 @@ constexpr std::array<PadStick, 4> kSticks = {{
 }};
 
 }  // namespace
-
-std::span<const PadButton> PadButtons() { return kButtons; }
 
 std::set<std::string_view> PadKeysHeld(std::uint32_t standardButtons, double x, double y) {
   std::set<std::string_view> held;

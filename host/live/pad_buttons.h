@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <set>
-#include <span>
 #include <string_view>
 
 namespace zef {
@@ -10,12 +9,10 @@ namespace zef {
 // A game pad as PC keys, for every host: the d-pad and the left stick are the arrows (held as a key is
 // held), A fires (Space), Start is Enter, B is Esc. The pad's buttons are numbered as the web's
 // standard mapping numbers them (a host whose platform numbers them otherwise renumbers them so); the
-// keys go by the web's names for their places (KeyPlace::code), with the character or name
-// KeyboardEvent.key gives them.
+// keys go by the web's names for their places (KeyPlace::code).
 struct PadButton {
   int standardIndex;  // Gamepad.buttons[] in the standard mapping
   std::string_view code;
-  std::string_view key;
 };
 
 // The left stick pushed past half way along one axis (0: across, 1: up and down, as the standard
@@ -25,8 +22,6 @@ struct PadStick {
   int direction;  // -1: left or up, +1: right or down
   std::string_view code;
 };
-
-std::span<const PadButton> PadButtons();
 
 // The keys (by code) that the pads hold down: `standardButtons` has bit n set for standard button n
 // held; `x` and `y` are the left stick, from -1 to 1. A key held by the d-pad and the stick is one key.

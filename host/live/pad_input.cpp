@@ -1,6 +1,5 @@
 #include "host/live/pad_input.h"
 
-#include "host/live/key_places.h"
 #include "host/live/pad_buttons.h"
 
 namespace zef {
@@ -16,22 +15,6 @@ constexpr bool Has(std::uint32_t buttons, int button) { return ((buttons >> butt
 int Direction(double axis) { return axis > 0.5 ? 1 : axis < -0.5 ? -1 : 0; }
 
 }  // namespace
-
-std::vector<PadInput::KeyEvent> PadInput::Changes::Events() const {
-  std::vector<KeyEvent> events;
-  for (const auto& [code, down] : keys) {
-    // The pad table's keys are all keys by their place: Space, Esc, Enter and the arrows.
-    const KeyPlace* place = FindKeyPlaceByCode(code);
-    if (const std::optional<KeyStroke> stroke = place != nullptr ? KeyStrokeByName(place->name) : std::nullopt) {
-      events.push_back({down, *stroke});
-    }
-  }
-  for (const KeyStroke& stroke : typed) {
-    events.push_back({true, stroke});
-    events.push_back({false, stroke});
-  }
-  return events;
-}
 
 std::set<std::string_view> PadInput::Wanted() {
   std::set<std::string_view> wanted = PadKeysHeld(m_buttons, m_x, m_y);

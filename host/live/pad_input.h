@@ -11,6 +11,13 @@
 
 namespace zef {
 
+// The game pads in the standard mapping, all together: the buttons held (bit n: standard button n)
+// and the left stick, each axis from -1 to 1.
+struct PadState {
+  std::uint32_t buttons = 0;
+  double x = 0.0, y = 0.0;
+};
+
 // What the game pads do, for every host. Outside the line editor their buttons and stick are PC keys
 // held down, by the pad table (host/live/pad_buttons.h). While the program reads a line, a pad player
 // (the last to press something pressed it on a pad) types on the on-screen keyboard instead: the d-pad
@@ -23,16 +30,10 @@ class PadInput {
   // `padPlayer`: the player has just pressed a pad's button (the one that started the program).
   explicit PadInput(bool padPlayer = false) : m_padPlayer(padPlayer) {}
 
-  // A PC key going down, with what it queues, or up.
-  struct KeyEvent {
-    bool down;
-    KeyStroke stroke;
-  };
+  // What changed, for the keyboard core, which makes the PC's key events of them: the held keys' first.
   struct Changes {
     std::vector<std::pair<std::string_view, bool>> keys;  // keys of the pad table going down (true) or up
     std::vector<KeyStroke> typed;                          // pressed and let go on the on-screen keyboard
-    // All of them as the PC's key events, in order: the held keys', then each key typed, down and up.
-    std::vector<KeyEvent> Events() const;
   };
 
   // The pads as they are now: `buttons` has bit n set for standard button n held; `x` and `y` are the

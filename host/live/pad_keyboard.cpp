@@ -64,9 +64,9 @@ std::optional<KeyStroke> PadKeyboard::Press(Action action) {
       return KeyStroke{ScanCodeOfCharacter(static_cast<std::uint8_t>(c)), std::string(1, c)};
     }
     case Action::Shift: m_upper = !m_upper; return std::nullopt;
-    case Action::Space: return KeyStrokeByName("Space");
-    case Action::Backspace: return KeyStrokeByName("Backspace");
-    case Action::Enter: return KeyStrokeByName("Enter");
+    case Action::Space: return NamedKeyStroke(*FindNamedKey("Space"), Modifier::None);
+    case Action::Backspace: return NamedKeyStroke(*FindNamedKey("Backspace"), Modifier::None);
+    case Action::Enter: return NamedKeyStroke(*FindNamedKey("Enter"), Modifier::None);
   }
   return std::nullopt;
 }

@@ -19,12 +19,9 @@ namespace zef {
 // An input event as the window saw it, stamped with the wall clock; the program thread gives it its
 // machine time.
 struct WallEvent {
-  InputEvent::Kind kind = InputEvent::Kind::KeyPress;
+  InputEvent event{};
   WallTime wall{};
-  std::uint16_t key = 0;
-  std::string bytes;
-  std::string note;  // for a recording: what was really pressed, when `key` only stands in for it
-  double speed = 1.0;
+  std::string note{};  // for a recording: what was really pressed, when `event.key` only stands in for it
 };
 
 // How the program ended.

@@ -2,11 +2,7 @@
 
 #include <array>
 #include <cmath>
-#include <optional>
 #include <utility>
-
-#include "console/pc_keys.h"
-#include "host/live/key_places.h"
 
 namespace zef {
 
@@ -31,8 +27,6 @@ constexpr std::array<std::pair<SDL_GameControllerButton, int>, 15> kStandardButt
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15},
     {SDL_CONTROLLER_BUTTON_GUIDE, 16},
 }};
-
-constexpr const char* kNote = "game controller";
 
 }  // namespace
 
@@ -61,12 +55,12 @@ GamePads::~GamePads() {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void GamePads::Added(int deviceIndex, std::vector<KeyAction>& out) {
-  if (SDL_IsGameController(deviceIndex) != SDL_TRUE) return;
+bool GamePads::Added(int deviceIndex) {
+  if (SDL_IsGameController(deviceIndex) != SDL_TRUE) return false;
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-  if (m_pads.contains(id)) return;
+  if (m_pads.contains(id)) return false;
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
-  if (controller == nullptr) return;
+  if (controller == nullptr) return false;
   // What is held as it comes: from here on only its changes come as events.
   Pad& pad = m_pads[id];
   pad.controller = controller;
@@ -76,69 +70,44 @@ void GamePads::Added(int deviceIndex, std::vector<KeyAction>& out) {
   for (const SDL_GameControllerAxis axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY}) {
     pad.Axis(axis, SDL_GameControllerGetAxis(controller, axis));
   }
-  Changed(out);
+  return true;
 }
 
-void GamePads::Handle(const SDL_Event& event, std::vector<KeyAction>& out) {
+bool GamePads::Handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED: Added(event.cdevice.which, out); return;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      if (const auto pad = m_pads.find(event.cdevice.which); pad != m_pads.end()) {
-        SDL_GameControllerClose(pad->second.controller);
-        m_pads.erase(pad);
-        Changed(out);
-      }
-      return;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (const auto pad = m_pads.find(event.cbutton.which); pad != m_pads.end()) {
-        pad->second.Button(event.cbutton.button, event.cbutton.state == SDL_PRESSED);
-        Changed(out);
-      }
-      return;
-    case SDL_CONTROLLERAXISMOTION:
-      if (const auto pad = m_pads.find(event.caxis.which); pad != m_pads.end()) {
-        pad->second.Axis(event.caxis.axis, event.caxis.value);
-        Changed(out);
-      }
-      return;
-    default: return;
-  }
-}
-
-void GamePads::Changed(std::vector<KeyAction>& out) {
-  std::uint32_t buttons = 0;
-  double x = 0.0, y = 0.0;
-  for (const auto& [id, pad] : m_pads) {
-    buttons |= pad.buttons;
-    if (std::abs(pad.x) > std::abs(x)) x = pad.x;
-    if (std::abs(pad.y) > std::abs(y)) y = pad.y;
-  }
-  PadInput::Changes changes;
-  m_input.Update(buttons, x, y, changes);
-  Keys(changes, out);
-}
-
-void GamePads::ReadingLine(bool reading, std::vector<KeyAction>& out) {
-  PadInput::Changes changes;
-  m_input.ReadingLine(reading, changes);
-  Keys(changes, out);
-}
-
-void GamePads::ReleaseAll(std::vector<KeyAction>& out) {
-  PadInput::Changes changes;
-  m_input.ReleaseAll(changes);
-  Keys(changes, out);
-}
-
-void GamePads::Keys(const PadInput::Changes& changes, std::vector<KeyAction>& out) {
-  for (const PadInput::KeyEvent& e : changes.Events()) {
-    if (e.down) {
-      out.push_back({KeyAction::Kind::Press, kNote, e.stroke.key, e.stroke.bytes, false});
-    } else {
-      out.push_back({KeyAction::Kind::Release, {}, e.stroke.key, {}, false});
+    case SDL_CONTROLLERDEVICEADDED: return Added(event.cdevice.which);
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const auto pad = m_pads.find(event.cdevice.which);
+      if (pad == m_pads.end()) return false;
+      SDL_GameControllerClose(pad->second.controller);
+      m_pads.erase(pad);
+      return true;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const auto pad = m_pads.find(event.cbutton.which);
+      if (pad == m_pads.end()) return false;
+      pad->second.Button(event.cbutton.button, event.cbutton.state == SDL_PRESSED);
+      return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      const auto pad = m_pads.find(event.caxis.which);
+      if (pad == m_pads.end()) return false;
+      pad->second.Axis(event.caxis.axis, event.caxis.value);
+      return true;
+    }
+    default: return false;
   }
+}
+
+PadState GamePads::State() const {
+  PadState state;
+  for (const auto& [id, pad] : m_pads) {
+    state.buttons |= pad.buttons;
+    if (std::abs(pad.x) > std::abs(state.x)) state.x = pad.x;
+    if (std::abs(pad.y) > std::abs(state.y)) state.y = pad.y;
+  }
+  return state;
 }
 
 }  // namespace zef

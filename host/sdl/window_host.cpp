@@ -21,14 +21,11 @@ void WindowHost::ShowScreen(const Screen& screen, Micros time) {
 }
 
 void WindowHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event) {
-  event.kind = from.kind;
+  event = from.event;
   // After the last moment the program was told nothing had come, so that a replay hands the event over
   // in this same call: one at that moment would end the earlier wait instead.
   const Micros earliest = std::max(m_floor, m_quiet + 1);
   event.at = std::clamp(m_pacer.MachineAt(from.wall), earliest, std::max(earliest, deadline));
-  event.key = from.key;
-  event.bytes = from.bytes;
-  event.speed = from.speed;
   m_floor = event.at;
   if (m_recorder != nullptr) m_recorder->Record(event, from.note);
 }

@@ -114,7 +114,8 @@ int WindowRun::Run(const ProgramBody& program) {
     SDL_Event event;
     std::vector<KeyAction> actions;
     const bool woken = SDL_WaitEventTimeout(&event, TimeoutMillis()) != 0;
-    FollowLine(actions);
+    // Each look at the events follows the line first: the pads type on their keyboard while it is read.
+    m_keys.ReadingLine(m_exchange.ReadingLine(), actions);
     if (woken) Handle(event, actions);
     // SDL reads the game controllers only when asked; what they did comes as events, taken with the rest.
     if (m_pads) {
@@ -124,10 +125,11 @@ int WindowRun::Run(const ProgramBody& program) {
     if (woken || m_pads) {
       while (SDL_PollEvent(&event) != 0) Handle(event, actions);
     }
-    m_keys.Flush(actions);
+    m_sdlKeys.Flush(m_keys, actions);
     for (const KeyAction& action : actions) Act(action);
     // The pad's on-screen keyboard is drawn again only when it comes, goes or changes.
-    if (m_pads && m_video->ShowPadKeyboard(m_pads->Keyboard())) m_redraw = true;
+    const PadInput& pad = m_keys.Pads();
+    if (m_pads && m_video->ShowPadKeyboard(pad.KeyboardShown() ? &pad.Keyboard() : nullptr)) m_redraw = true;
     if (m_closeRequested) return Close();
 
     if (!m_outcome && (m_outcome = m_exchange.Outcome())) {
@@ -166,23 +168,12 @@ void WindowRun::Wake(int code) {
   SDL_PushEvent(&event);
 }
 
-void WindowRun::Relay(const std::vector<KeyAction>& pads, std::vector<KeyAction>& actions) {
-  for (const KeyAction& action : pads) m_keys.Relay(action, actions);
-}
-
-void WindowRun::FollowLine(std::vector<KeyAction>& actions) {
-  if (!m_pads) return;
-  std::vector<KeyAction> pads;
-  m_pads->ReadingLine(m_exchange.ReadingLine(), pads);
-  Relay(pads, actions);
-}
-
 void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) {
   if (event.type == m_wakeEvent && event.user.code == kAudioWakes) {
     if (m_audio) m_audio->Tend();
     return;
   }
-  // Each look at the events follows the line first (FollowLine).
+  // Each look at the events follows the line first.
   if (event.type == m_wakeEvent && event.user.code == kLineWakes) return;
   if (event.type == m_wakeEvent) {
     // Acknowledged only once no screen waits: until then a busy program wakes the window no more.
@@ -194,14 +185,10 @@ void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) 
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: m_closeRequested = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: {
-          m_keys.ReleaseAll(actions);
-          if (!m_pads) break;
-          std::vector<KeyAction> pads;
-          m_pads->ReleaseAll(pads);
-          Relay(pads, actions);
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          m_sdlKeys.Flush(m_keys, actions);
+          m_keys.FocusLost(actions);
           break;
-        }
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -209,19 +196,9 @@ void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) 
         default: break;
       }
       break;
-    case SDL_KEYDOWN:
-      if (m_pads && event.key.repeat == 0) m_pads->KeyboardUsed();
-      m_keys.KeyDown(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0,
-                     actions);
-      break;
-    case SDL_KEYUP: m_keys.KeyUp(event.key.keysym.scancode, actions); break;
-    case SDL_TEXTINPUT: m_keys.Text(event.text.text, actions); break;
     default:
-      if (m_pads) {
-        std::vector<KeyAction> pads;
-        m_pads->Handle(event, pads);
-        Relay(pads, actions);
-      }
+      if (m_sdlKeys.Handle(event, m_keys, actions)) break;
+      if (m_pads && m_pads->Handle(event)) m_keys.TakePads(m_pads->State(), actions);
       break;
   }
 }
@@ -230,21 +207,21 @@ void WindowRun::Act(const KeyAction& action) {
   const WallTime now = SteadyClock::now();
   using Kind = KeyAction::Kind;
   switch (action.kind) {
-    case Kind::Press:
-    case Kind::Release:
+    case Kind::Key: {
+      const bool press = action.event.kind == InputEvent::Kind::KeyPress;
       if (m_outcome) {
         // As at the DOS prompt after the program: the next key goes on.
-        if (action.kind == Kind::Press && !action.modifierOnly) m_leave = true;
+        if (press && !action.modifierOnly) m_leave = true;
         return;
       }
       if (m_settings.replay != nullptr) {
         // The recording's keys play; the player's only leave.
-        if (action.kind == Kind::Press && action.key == kEscKey) m_leave = true;
+        if (press && action.event.key == kEscKey) m_leave = true;
         return;
       }
-      m_exchange.Send({action.kind == Kind::Press ? InputEvent::Kind::KeyPress : InputEvent::Kind::KeyRelease, now,
-                       action.key, action.bytes, action.note, 1.0});
+      m_exchange.Send({.event = action.event, .wall = now, .note = action.note});
       return;
+    }
     case Kind::ToggleFullscreen:
       m_video->ToggleFullscreen();
       m_redraw = m_repaintAll = true;
@@ -255,7 +232,7 @@ void WindowRun::Act(const KeyAction& action) {
       const double speed = NextSpeed(m_speed, action.kind == Kind::Faster);
       if (speed == m_speed || m_outcome || m_settings.replay != nullptr) return;
       m_speed = speed;
-      m_exchange.Send({InputEvent::Kind::Speed, now, 0, {}, {}, speed});
+      m_exchange.Send({.event = {.kind = InputEvent::Kind::Speed, .speed = speed}, .wall = now});
       UpdateTitle();
       return;
     }
@@ -318,7 +295,7 @@ int WindowRun::TimeoutMillis() const {
     // The controllers are read at every wake-up; besides, while one holds a key at each refresh, so
     // that its release comes at once; one at rest every 100 ms, SDL keeping every press and release in
     // between; and with none, SDL looks for one once a second.
-    const WallTime next = m_pads->HoldsAKey()
+    const WallTime next = m_keys.Pads().HoldsKeys()
                               ? m_refreshes->NextChoice(m_padsRead)
                               : m_padsRead + (m_pads->AnyOpen() ? milliseconds(100) : milliseconds(1000));
     if (!wake || next < *wake) wake = next;

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "host/live/keyboard_core.h"
 #include "host/render/blink.h"
 #include "host/render/frame.h"
 #include "host/script/recorder.h"
 #include "host/sdl/audio_out.h"
 #include "host/sdl/exchange.h"
 #include "host/sdl/game_pads.h"
-#include "host/sdl/key_translator.h"
 #include "host/sdl/program_thread.h"
 #include "host/sdl/refresh_schedule.h"
+#include "host/sdl/sdl_keys.h"
 #include "host/sdl/video.h"
 #include "host/sdl/window_host.h"
 
@@ -48,10 +49,6 @@ class WindowRun {
 
  private:
   void Handle(const SDL_Event& event, std::vector<KeyAction>& actions);
-  // The game controllers' keys, relayed as the keyboard relays them (a press ends a pause).
-  void Relay(const std::vector<KeyAction>& pads, std::vector<KeyAction>& actions);
-  // The controllers hear whether the program reads a line.
-  void FollowLine(std::vector<KeyAction>& actions);
   void Act(const KeyAction& action);
   void UpdateTitle();
   void Screenshot();
@@ -79,7 +76,8 @@ class WindowRun {
   WallTime m_padsRead{};  // when SDL last read the game controllers
   std::unique_ptr<ProgramThread> m_program;
 
-  KeyTranslator m_keys;
+  SdlKeys m_sdlKeys;
+  KeyboardCore m_keys{{.hostKeys = true}};
   double m_speed;
   std::optional<ProgramOutcome> m_outcome;
   bool m_closeRequested = false;

@@ -6,30 +6,33 @@
 #include <string_view>
 
 #include "console/machine_time.h"
+#include "host/live/pad_input.h"
 #include "host/live/pad_keyboard.h"
+#include "host/web/touch_buttons.h"
 
 namespace zef::page {
 
 // The web host's only way to the page (page.js): keys, the canvas, Web Audio, the tab's visibility.
 // Everything here returns at once; the host yields to the browser only through Sleep.
 
-// A key as the page saw it go down or up.
+// A key as the page saw it go down or up, every one of them as it came, or the page losing the keys.
 struct KeyMessage {
-  bool down = true;
-  std::string code;  // KeyboardEvent.code: the key's place
-  std::string key;   // KeyboardEvent.key: the character it types, or the key's name
+  // FocusLost: the page lost the focus, or the tab was hidden.
+  enum class Kind { Down, Up, FocusLost };
+  Kind kind = Kind::Down;
+  bool repeat = false;  // KeyboardEvent.repeat
+  std::string code{};   // KeyboardEvent.code: the key's place ("" for the device's keyboard's text)
+  std::string key{};    // KeyboardEvent.key: the character it types, or the key's name
   bool shift = false, ctrl = false, alt = false, numLock = false;
 };
 
 // The next key from the page's queue; false when there is none.
 bool NextKey(KeyMessage& message);
+// What the page needs of the keys, handed over once at the start: the codes of the keys it must keep
+// from the browser (the game takes them), and its touch screen's buttons.
+void DescribeKeys(std::span<const std::string_view> gameCodes, std::span<const TouchButton> touchButtons);
 
-// The game pads in the standard mapping, all together: the buttons held (bit n: Gamepad.buttons[n]) and
-// the left stick, each axis from -1 to 1.
-struct PadState {
-  std::uint32_t buttons = 0;
-  double x = 0.0, y = 0.0;
-};
+// The game pads in the standard mapping, all together (Gamepad.buttons[n] is bit n).
 PadState ReadPads();
 // Whether the player asked for a (new) program: the first gesture, or a key, a click or a pad's button
 // after the end.

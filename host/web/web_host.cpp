@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/web/page.h"
+#include "host/web/web_keys.h"
 
 namespace zef {
 
@@ -21,7 +22,7 @@ int Millis(Micros micros) { return static_cast<int>(std::max<Micros>(0, micros) 
 WebHost::WebHost(WallTime start, bool padPlayer, Recorder* recorder, Host* replay)
     : m_start(start),
       m_pacer(start),
-      m_keys(padPlayer),
+      m_keys({.hostKeys = false, .padPlayer = padPlayer}),
       m_sound(page::SampleRate()),
       m_recorder(recorder),
       m_replay(replay),
@@ -29,30 +30,33 @@ WebHost::WebHost(WallTime start, bool padPlayer, Recorder* recorder, Host* repla
   page::DescribePadKeyboard(PadKeyboard::Keys());
 }
 
+void WebHost::Queue(std::vector<KeyAction>& actions) {
+  for (KeyAction& action : actions) {
+    if (action.kind == KeyAction::Kind::Key) m_pending.push_back(std::move(action.event));
+  }
+}
+
 void WebHost::TakeKeys() {
   // A replay's keys are the recording's: the page's keys only steer the replay.
   if (m_replay != nullptr) return;
-  page::KeyMessage message;
-  while (page::NextKey(message)) {
-    if (std::optional<InputEvent> event = m_keys.Translate(message)) m_pending.push_back(std::move(*event));
-  }
-  std::vector<InputEvent> pads;
-  m_keys.Pads(page::ReadPads(), pads);
-  for (InputEvent& event : pads) m_pending.push_back(std::move(event));
+  std::vector<KeyAction> actions;
+  for (page::KeyMessage message; page::NextKey(message);) TakePageKey(message, m_keys, actions);
+  m_keys.TakePads(page::ReadPads(), actions);
+  Queue(actions);
   ShowPadKeyboard();
 }
 
 void WebHost::ReadingLine(bool reading) {
   if (m_replay != nullptr) return;
   page::ReadingLine(reading);
-  std::vector<InputEvent> events;
-  m_keys.ReadingLine(reading, events);
-  for (InputEvent& event : events) m_pending.push_back(std::move(event));
+  std::vector<KeyAction> actions;
+  m_keys.ReadingLine(reading, actions);
+  Queue(actions);
   ShowPadKeyboard();
 }
 
 void WebHost::ShowPadKeyboard() {
-  const PadInput& pads = m_keys.PadTyping();
+  const PadInput& pads = m_keys.Pads();
   const int shown = pads.KeyboardShown() ? pads.Keyboard().Selected() : -1;
   const bool upper = pads.Keyboard().Upper();
   if (shown == m_padKeyboardShown && upper == m_padKeyboardUpper) return;

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "console/host.h"
+#include "host/live/keyboard_core.h"
 #include "host/live/pacer.h"
 #include "host/script/flight_log.h"
 #include "host/script/recorder.h"
 #include "host/web/page.h"
-#include "host/web/web_keys.h"
 #include "host/web/web_picture.h"
 #include "host/web/web_sound.h"
 
@@ -53,8 +53,10 @@ class WebHost final : public Host {
   // How long a waiting machine may leave the browser alone: until `deadline`, the next blink, or, while
   // the speaker sounds, the next batch of samples.
   int WaitingTurn(Micros due, Micros deadline) const;
-  // Keys from the page, into m_pending.
+  // Keys from the page and the pads, into m_pending.
   void TakeKeys();
+  // The PC's keys of `actions`, into m_pending: the page has no keys of its own.
+  void Queue(std::vector<KeyAction>& actions);
   // The pad's on-screen keyboard as it now stands, to the page when it changed.
   void ShowPadKeyboard();
   // While the tab is hidden or a replay is paused the program stands still (the page lets go of the
@@ -70,7 +72,7 @@ class WebHost final : public Host {
 
   WallTime m_start;
   Pacer m_pacer;
-  WebKeys m_keys;
+  KeyboardCore m_keys;
   WebPicture m_picture;
   WebSound m_sound;
   Recorder* m_recorder;

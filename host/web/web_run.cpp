@@ -14,6 +14,7 @@
 #include "host/web/page.h"
 #include "host/web/page_answer.h"
 #include "host/web/web_host.h"
+#include "host/web/web_keys.h"
 
 namespace zef {
 
@@ -99,6 +100,7 @@ void Watch(const WebProgram& program, Replay replay) {
 const WebRun& LatestWebRun() { return TheSession().latest; }
 
 int RunWeb(const WebProgram& program) {
+  page::DescribeKeys(GameCodes(), TouchButtons());
   for (;;) {
     const page::StartRequest request = AwaitStart();
     Session& session = TheSession();

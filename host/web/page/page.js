@@ -22,10 +22,8 @@
   const hall = document.getElementById('hall');
   const touching = () => touch.classList.contains('shown');
 
-  // The keys the game uses do not scroll or act on the page.
-  const gameCodes = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab', 'Enter',
-    'NumpadEnter', 'Escape', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Home', 'End', 'PageUp',
-    'PageDown', 'Insert', 'Delete']);
+  // The keys the game uses do not scroll or act on the page: the program names them (describeKeys).
+  let gameCodes = new Set();
   // Seconds between the machine's time and the audio clock, beside the device's own: a tone's samples
   // are sent as the program queues it, a little ahead of the machine's time or, when the machine runs
   // behind the wall clock, a little after it.
@@ -42,7 +40,6 @@
   }
 
   const keys = [];
-  const held = new Map();  // code -> the key event that pressed it
   let state = 'idle';      // idle: the start line; running; ended: the last screen stays
   let startRequested = null;  // who asked for a new program: 'player' (keys, mouse or touch), 'pad' or 'replay'
   let nextStart = null;   // what a gesture starts instead of a flight (flights.js): gives 'replay' or null
@@ -97,17 +94,20 @@
   }
 
   // Keys go to a running program only: one that comes when none runs starts the next (a press) or is
-  // nobody's (a release), and must not wait in the queue for a program that never takes it.
+  // nobody's (a release), and must not wait in the queue for a program that never takes it. They go
+  // as they come, repeats and all: the program's keyboard core decides what each does.
   function push(down, code, key, e) {
     if (state !== 'running' || replaying) return;
     Wake();
-    keys.push({ down, code, key, shift: !!(e && e.shiftKey), ctrl: !!(e && e.ctrlKey), alt: !!(e && e.altKey),
-                numLock: !!(e && e.getModifierState && e.getModifierState('NumLock')) });
+    keys.push({ down, code, key, repeat: !!(e && e.repeat), shift: !!(e && e.shiftKey), ctrl: !!(e && e.ctrlKey),
+                alt: !!(e && e.altKey), numLock: !!(e && e.getModifierState && e.getModifierState('NumLock')) });
   }
 
-  function releaseAll() {
-    for (const [code, e] of held) push(false, code, e.key, null);
-    held.clear();
+  // The page lost the focus or the tab was hidden: the program lets go of every key held.
+  function lose() {
+    if (state !== 'running' || replaying) return;
+    Wake();
+    keys.push({ lost: true });
   }
 
   // A gesture of the player: it starts a program unless one runs (`byPad`: the gesture was a pad's).
@@ -157,22 +157,18 @@
       if (e.code === 'Escape') steerReplay({ leave: true });
       return;
     }
-    if (e.repeat || held.has(e.code)) return;
-    held.set(e.code, e);
     push(true, e.code, e.key, e);
   }
 
   function onKeyUp(e) {
     if (e.target === typing) return;
     if (gameCodes.has(e.code)) e.preventDefault();
-    if (!held.has(e.code)) return;
-    held.delete(e.code);
     push(false, e.code, e.key, e);
   }
 
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
-  window.addEventListener('blur', releaseAll);
+  window.addEventListener('blur', lose);
   monitor.addEventListener('pointerdown', () => {
     if (!touching()) monitor.focus();
     gesture();
@@ -180,7 +176,7 @@
   monitor.addEventListener('dblclick', toggleFullscreen);
   document.addEventListener('visibilitychange', () => {
     Wake();
-    if (document.hidden) releaseAll();
+    if (document.hidden) lose();
     if (!audio) return;
     if (document.hidden) audio.suspend(); else if (!resting) audio.resume();
   });
@@ -201,29 +197,32 @@
     applyVolume();
   });
 
-  // Touch: the overlay's buttons are keys held down while a finger is on them. The buttons follow the
-  // finger that began on one: slid off a button it lets it go, slid onto another it presses that one.
+  // Touch: the overlay's buttons (the program names them, describeKeys) are keys held down while a
+  // finger is on them. The buttons follow the finger that began on one: slid off a button it lets it
+  // go, slid onto another it presses that one.
   if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) touch.classList.add('shown');
   const steering = new Set();  // the fingers that began on a button, while they touch
   const lifted = (e) => steering.delete(e.pointerId);
   window.addEventListener('pointerup', lifted);
   window.addEventListener('pointercancel', lifted);
-  for (const button of touch.querySelectorAll('button')) {
-    const code = button.dataset.code;
-    const key = button.dataset.key;
+  function addTouchButton({ code, label, group, row, column }) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.code = code;
+    button.textContent = label;
+    button.style.gridRow = String(row + 1);
+    button.style.gridColumn = String(column + 1);
+    touch.children[group].appendChild(button);
     const fingers = new Set();
     const on = (e) => {
       e.preventDefault();
       fingers.add(e.pointerId);
-      if (held.has(code)) return;
-      held.set(code, { key });
-      push(true, code, key, null);
+      push(true, code, '', null);
     };
     const off = (e) => {
-      if (!fingers.delete(e.pointerId) || fingers.size > 0 || !held.has(code)) return;
+      if (!fingers.delete(e.pointerId) || fingers.size > 0) return;
       e.preventDefault();
-      held.delete(code);
-      push(false, code, key, null);
+      push(false, code, '', null);
     };
     button.addEventListener('pointerdown', (e) => {
       // A touch is held by the element it began on; let go, the finger meets the buttons it slides onto.
@@ -439,6 +438,11 @@
     get picture() { return programImage(); },
     get padKeyboard() { return padKeys.classList.contains('shown') ? padKeys.querySelector('.selected').textContent : null; },
     nextKey: () => keys.shift(),
+    describeKeys({ gameCodes: codes, touchButtons }) {
+      gameCodes = new Set(codes);
+      for (const button of touchButtons) addTouchButton(button);
+      layOut();
+    },
     takeStart() {
       const asked = startRequested;
       startRequested = null;
@@ -452,7 +456,6 @@
       page.onBegan?.(isReplay);
       showLines();
       keys.length = 0;
-      held.clear();
       audioOffset = audio ? audio.currentTime + kAudioLag : 0;
       nextSampleTime = 0;
       clearTimeout(restTimer);
@@ -468,7 +471,6 @@
       waitingForKeys = false;
       typingWanted = false;
       keys.length = 0;
-      held.clear();
       typing.blur();
       showLines();
       page.onEnded?.(wasReplay);

@@ -72,8 +72,9 @@ TEST(HandOver, KeysInScreensAndTonesOutThenQuit) {
     for (std::size_t i = 0; i < typed.size(); ++i) {
       const std::optional<KeyStroke> stroke = KeyStrokeByName(std::string(1, typed[i]));
       ASSERT_TRUE(stroke);
-      exchange.Send({InputEvent::Kind::KeyPress, SteadyClock::now(), stroke->key, stroke->bytes, {}, 1.0});
-      exchange.Send({InputEvent::Kind::KeyRelease, SteadyClock::now(), stroke->key, {}, {}, 1.0});
+      exchange.Send({.event = {.kind = InputEvent::Kind::KeyPress, .key = stroke->key, .bytes = stroke->bytes},
+                     .wall = SteadyClock::now()});
+      exchange.Send({.event = {.kind = InputEvent::Kind::KeyRelease, .key = stroke->key}, .wall = SteadyClock::now()});
       if (i == 4) {
         exchange.Pause(SteadyClock::now());
         std::this_thread::sleep_for(milliseconds(30));
@@ -131,8 +132,9 @@ TEST(HandOver, TheWindowLearnsWhileALineIsRead) {
   for (const char* name : {"a", "Enter"}) {
     const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
     ASSERT_TRUE(stroke);
-    exchange.Send({InputEvent::Kind::KeyPress, SteadyClock::now(), stroke->key, stroke->bytes, {}, 1.0});
-    exchange.Send({InputEvent::Kind::KeyRelease, SteadyClock::now(), stroke->key, {}, {}, 1.0});
+    exchange.Send({.event = {.kind = InputEvent::Kind::KeyPress, .key = stroke->key, .bytes = stroke->bytes},
+                   .wall = SteadyClock::now()});
+    exchange.Send({.event = {.kind = InputEvent::Kind::KeyRelease, .key = stroke->key}, .wall = SteadyClock::now()});
   }
   ASSERT_TRUE(exchange.AwaitOutcome(milliseconds(20000)));
   EXPECT_FALSE(exchange.ReadingLine());

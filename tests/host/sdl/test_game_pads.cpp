@@ -1,7 +1,8 @@
-// Game controllers in the window, played on SDL's virtual controllers: the pad table's keys pressed and
-// released as the buttons and the stick move, one key for the d-pad and the stick together, the keys
-// let go when a controller is unplugged or the window loses the focus, the on-screen keyboard while the
-// program reads a line, and SDL reading the controllers only when the window asks.
+// Game controllers in the window, played on SDL's virtual controllers into the keyboard core as the
+// window wires them: the pad table's keys pressed and released as the buttons and the stick move, one
+// key for the d-pad and the stick together, the keys let go when a controller is unplugged or the
+// window loses the focus, the on-screen keyboard while the program reads a line, and SDL reading the
+// controllers only when the window asks.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,12 +14,13 @@
 #include <vector>
 
 #include "console/pc_keys.h"
+#include "host/live/keyboard_core.h"
 #include "host/sdl/game_pads.h"
 
 namespace zef {
 namespace {
 
-using Kind = KeyAction::Kind;
+using Kind = InputEvent::Kind;
 
 // A controller of SDL's own making, plugged in at once, whose buttons and axes the test sets; SDL maps
 // its buttons and axes in the order of its game controller numbering.
@@ -60,11 +62,14 @@ class VirtualPad {
   SDL_Joystick* m_joystick = nullptr;
 };
 
-// What the window does at a wake-up: SDL reads the controllers, and their events go to the pads.
-std::vector<KeyAction> Read(GamePads& pads) {
+// What the window does at a wake-up: SDL reads the controllers, and their events go to the pads and
+// from there to the keyboard core.
+std::vector<KeyAction> Read(GamePads& pads, KeyboardCore& keys) {
   pads.Update();
   std::vector<KeyAction> out;
-  for (SDL_Event event; SDL_PollEvent(&event) != 0;) pads.Handle(event, out);
+  for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+    if (pads.Handle(event)) keys.TakePads(pads.State(), out);
+  }
   return out;
 }
 
@@ -81,8 +86,13 @@ class GamePadsTest : public ::testing::Test {
     EXPECT_TRUE(m_plugged.back()->ok()) << SDL_GetError();
     return *m_plugged.back();
   }
-  std::vector<KeyAction> Read() { return zef::Read(*m_pads); }
+  std::vector<KeyAction> Read() { return zef::Read(*m_pads, m_keys); }
+  // The on-screen keyboard while a pad player types on it; nothing otherwise.
+  const PadKeyboard* Keyboard() const {
+    return m_keys.Pads().KeyboardShown() ? &m_keys.Pads().Keyboard() : nullptr;
+  }
 
+  KeyboardCore m_keys{{.hostKeys = true}};
   // Unplugged before the subsystem stops with the pads.
   std::unique_ptr<GamePads> m_pads;
   std::vector<std::unique_ptr<VirtualPad>> m_plugged;
@@ -93,11 +103,12 @@ void ExpectKey(const std::vector<KeyAction>& actions, Kind kind, const std::stri
   ASSERT_EQ(actions.size(), 1U) << name;
   const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
   ASSERT_TRUE(stroke) << name;
-  EXPECT_EQ(actions[0].kind, kind) << name;
-  EXPECT_EQ(actions[0].key, stroke->key) << name;
+  EXPECT_EQ(actions[0].kind, KeyAction::Kind::Key) << name;
+  EXPECT_EQ(actions[0].event.kind, kind) << name;
+  EXPECT_EQ(actions[0].event.key, stroke->key) << name;
   EXPECT_FALSE(actions[0].modifierOnly) << name;
-  if (kind == Kind::Press) {
-    EXPECT_EQ(actions[0].bytes, stroke->bytes) << name;
+  if (kind == Kind::KeyPress) {
+    EXPECT_EQ(actions[0].event.bytes, stroke->bytes) << name;
     EXPECT_EQ(actions[0].note, "game controller") << name;
   }
 }
@@ -109,7 +120,7 @@ TEST_F(GamePadsTest, SdlReadsTheControllersOnlyWhenAsked) {
   pad.Button(SDL_CONTROLLER_BUTTON_A, true);
   SDL_PumpEvents();
   EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP), 0);
-  ExpectKey(Read(), Kind::Press, "Space");
+  ExpectKey(Read(), Kind::KeyPress, "Space");
 }
 
 TEST_F(GamePadsTest, TheButtonsAreTheirKeysHeldAsLongAsTheyAre) {
@@ -125,10 +136,10 @@ TEST_F(GamePadsTest, TheButtonsAreTheirKeysHeldAsLongAsTheyAre) {
                         Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down"}, Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"},
                         Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"}}) {
     pad.Button(c.button, true);
-    ExpectKey(Read(), Kind::Press, c.name);
+    ExpectKey(Read(), Kind::KeyPress, c.name);
     EXPECT_TRUE(Read().empty()) << c.name << " held is pressed once";
     pad.Button(c.button, false);
-    ExpectKey(Read(), Kind::Release, c.name);
+    ExpectKey(Read(), Kind::KeyRelease, c.name);
   }
   // Buttons the game has no key for.
   for (SDL_GameControllerButton button : {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_BACK,
@@ -160,8 +171,8 @@ TEST_F(GamePadsTest, TheLeftStickPastHalfWayHoldsAnArrow) {
       EXPECT_TRUE(back.empty()) << "axis " << c.axis << " at " << c.value;
       continue;
     }
-    ExpectKey(pushed, Kind::Press, c.name);
-    ExpectKey(back, Kind::Release, c.name);
+    ExpectKey(pushed, Kind::KeyPress, c.name);
+    ExpectKey(back, Kind::KeyRelease, c.name);
   }
 }
 
@@ -174,21 +185,21 @@ TEST_F(GamePadsTest, APressAndReleaseBetweenTwoReadsAreBothPassedOn) {
   pad.Button(SDL_CONTROLLER_BUTTON_A, false);
   const std::vector<KeyAction> tap = Read();
   ASSERT_EQ(tap.size(), 2U);
-  ExpectKey({tap[0]}, Kind::Press, "Space");
-  ExpectKey({tap[1]}, Kind::Release, "Space");
+  ExpectKey({tap[0]}, Kind::KeyPress, "Space");
+  ExpectKey({tap[1]}, Kind::KeyRelease, "Space");
 }
 
 TEST_F(GamePadsTest, TheDpadAndTheStickHoldOneKey) {
   VirtualPad& pad = Plug();
   Read();
   pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
-  ExpectKey(Read(), Kind::Press, "Up");
+  ExpectKey(Read(), Kind::KeyPress, "Up");
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
   EXPECT_TRUE(Read().empty()) << "the stick holds Up already";
   pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -8000);
   EXPECT_TRUE(Read().empty()) << "the d-pad still holds Up";
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
-  ExpectKey(Read(), Kind::Release, "Up");
+  ExpectKey(Read(), Kind::KeyRelease, "Up");
 }
 
 TEST_F(GamePadsTest, TwoControllersHoldAKeyUntilBothLetGo) {
@@ -196,11 +207,11 @@ TEST_F(GamePadsTest, TwoControllersHoldAKeyUntilBothLetGo) {
   VirtualPad& second = Plug();
   first.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
   second.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
-  ExpectKey(Read(), Kind::Press, "Left");
+  ExpectKey(Read(), Kind::KeyPress, "Left");
   first.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
   EXPECT_TRUE(Read().empty());
   second.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-  ExpectKey(Read(), Kind::Release, "Left");
+  ExpectKey(Read(), Kind::KeyRelease, "Left");
 }
 
 TEST_F(GamePadsTest, AControllerUnpluggedLetsGoOfWhatItHeld) {
@@ -212,8 +223,8 @@ TEST_F(GamePadsTest, AControllerUnpluggedLetsGoOfWhatItHeld) {
   ASSERT_EQ(released.size(), 2U);
   std::set<std::uint16_t> keys;
   for (const KeyAction& action : released) {
-    EXPECT_EQ(action.kind, Kind::Release);
-    keys.insert(action.key);
+    EXPECT_EQ(action.event.kind, Kind::KeyRelease);
+    keys.insert(action.event.key);
   }
   EXPECT_EQ(keys, (std::set<std::uint16_t>{KeyStrokeByName("Right")->key, KeyStrokeByName("Space")->key}));
   EXPECT_FALSE(m_pads->AnyOpen());
@@ -225,7 +236,7 @@ TEST_F(GamePadsTest, AControllerPluggedInLaterIsOpenedAtTheNextRead) {
   EXPECT_FALSE(m_pads->AnyOpen());
   VirtualPad& pad = Plug();
   pad.Button(SDL_CONTROLLER_BUTTON_START, true);
-  ExpectKey(Read(), Kind::Press, "Enter");
+  ExpectKey(Read(), Kind::KeyPress, "Enter");
   EXPECT_TRUE(m_pads->AnyOpen());
 }
 
@@ -236,7 +247,8 @@ TEST(GamePads, AControllerPluggedInBeforeTheStartIsOpenedWithWhatItHolds) {
   pad->Button(SDL_CONTROLLER_BUTTON_START, true);
   Result<std::unique_ptr<GamePads>> pads = GamePads::Open();
   ASSERT_TRUE(pads) << pads.Error();
-  ExpectKey(Read(**pads), Kind::Press, "Enter");
+  KeyboardCore keys({.hostKeys = true});
+  ExpectKey(Read(**pads, keys), Kind::KeyPress, "Enter");
   EXPECT_TRUE((*pads)->AnyOpen());
   pad.reset();
   pads->reset();
@@ -248,12 +260,13 @@ TEST(GamePads, AControllerPluggedInBeforeTheStartIsOpenedWithWhatItHolds) {
 std::string Typed(const std::vector<KeyAction>& actions) {
   std::string typed;
   for (std::size_t i = 0; i < actions.size(); ++i) {
-    const KeyAction& action = actions[i];
-    if (action.kind != Kind::Press) continue;
-    EXPECT_EQ(action.note, "game controller");
-    EXPECT_TRUE(i + 1 < actions.size() && actions[i + 1].kind == Kind::Release && actions[i + 1].key == action.key)
-        << "typed " << action.bytes << " is let go at once";
-    typed += action.bytes;
+    const InputEvent& event = actions[i].event;
+    if (event.kind != Kind::KeyPress) continue;
+    EXPECT_EQ(actions[i].note, "game controller");
+    EXPECT_TRUE(i + 1 < actions.size() && actions[i + 1].event.kind == Kind::KeyRelease &&
+                actions[i + 1].event.key == event.key)
+        << "typed " << event.bytes << " is let go at once";
+    typed += event.bytes;
   }
   return typed;
 }
@@ -262,9 +275,9 @@ TEST_F(GamePadsTest, AtALineAPadPlayerTypesOnTheOnScreenKeyboard) {
   VirtualPad& pad = Plug();
   Read();
   std::vector<KeyAction> none;
-  m_pads->ReadingLine(true, none);
+  m_keys.ReadingLine(true, none);
   EXPECT_TRUE(none.empty());
-  EXPECT_EQ(m_pads->Keyboard(), nullptr) << "not until a pad's button is pressed";
+  EXPECT_EQ(Keyboard(), nullptr) << "not until a pad's button is pressed";
   auto tap = [&](SDL_GameControllerButton button) {
     pad.Button(button, true);
     std::vector<KeyAction> actions = Read();
@@ -274,7 +287,7 @@ TEST_F(GamePadsTest, AtALineAPadPlayerTypesOnTheOnScreenKeyboard) {
     return actions;
   };
   EXPECT_EQ(Typed(tap(SDL_CONTROLLER_BUTTON_A)), "") << "the first press brings the keyboard up";
-  ASSERT_NE(m_pads->Keyboard(), nullptr);
+  ASSERT_NE(Keyboard(), nullptr);
   std::string typed;
   for (SDL_GameControllerButton button :
        {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X,
@@ -282,16 +295,16 @@ TEST_F(GamePadsTest, AtALineAPadPlayerTypesOnTheOnScreenKeyboard) {
     typed += Typed(tap(button));
   }
   EXPECT_EQ(typed, "1Qq \b\r");
-  EXPECT_EQ(m_pads->Keyboard()->Selected(), 10) << "the d-pad moved the highlight to the Q";
-  m_pads->ReadingLine(false, none);
-  EXPECT_EQ(m_pads->Keyboard(), nullptr) << "gone with the line";
+  EXPECT_EQ(Keyboard()->Selected(), 10) << "the d-pad moved the highlight to the Q";
+  m_keys.ReadingLine(false, none);
+  EXPECT_EQ(Keyboard(), nullptr) << "gone with the line";
 }
 
 TEST_F(GamePadsTest, TheStickMovesTheHighlight) {
   VirtualPad& pad = Plug();
   Read();
   std::vector<KeyAction> none;
-  m_pads->ReadingLine(true, none);
+  m_keys.ReadingLine(true, none);
   pad.Button(SDL_CONTROLLER_BUTTON_A, true);
   Read();
   pad.Button(SDL_CONTROLLER_BUTTON_A, false);
@@ -300,48 +313,48 @@ TEST_F(GamePadsTest, TheStickMovesTheHighlight) {
   EXPECT_TRUE(Read().empty());
   pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
   Read();
-  ASSERT_NE(m_pads->Keyboard(), nullptr);
-  EXPECT_EQ(m_pads->Keyboard()->Selected(), 1);
+  ASSERT_NE(Keyboard(), nullptr);
+  EXPECT_EQ(Keyboard()->Selected(), 1);
 }
 
 TEST_F(GamePadsTest, AKeyOfTheKeyboardPutsThePadKeyboardAway) {
   VirtualPad& pad = Plug();
   Read();
   std::vector<KeyAction> none;
-  m_pads->ReadingLine(true, none);
+  m_keys.ReadingLine(true, none);
   pad.Button(SDL_CONTROLLER_BUTTON_A, true);
   Read();
-  ASSERT_NE(m_pads->Keyboard(), nullptr);
-  m_pads->KeyboardUsed();
-  EXPECT_EQ(m_pads->Keyboard(), nullptr);
+  ASSERT_NE(Keyboard(), nullptr);
+  m_keys.Take({.place = SDL_SCANCODE_A, .text = "a"}, none);
+  EXPECT_EQ(Keyboard(), nullptr);
 }
 
 TEST_F(GamePadsTest, AKeyHeldWhenALineBeginsIsLetGoAndDoesNothingUntilPressedAgain) {
   VirtualPad& pad = Plug();
   Read();
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-  ExpectKey(Read(), Kind::Press, "Left");
+  ExpectKey(Read(), Kind::KeyPress, "Left");
   std::vector<KeyAction> actions;
-  m_pads->ReadingLine(true, actions);
-  ExpectKey(actions, Kind::Release, "Left");
+  m_keys.ReadingLine(true, actions);
+  ExpectKey(actions, Kind::KeyRelease, "Left");
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
   EXPECT_TRUE(Read().empty());
-  EXPECT_EQ(m_pads->Keyboard()->Selected(), 0) << "the held d-pad moved nothing";
+  EXPECT_EQ(Keyboard()->Selected(), 0) << "the held d-pad moved nothing";
 }
 
 TEST_F(GamePadsTest, LosingTheFocusLetsGoOfTheKeysHeld) {
   VirtualPad& pad = Plug();
   Read();
   pad.Button(SDL_CONTROLLER_BUTTON_A, true);
-  ExpectKey(Read(), Kind::Press, "Space");
-  EXPECT_TRUE(m_pads->HoldsAKey());
+  ExpectKey(Read(), Kind::KeyPress, "Space");
+  EXPECT_TRUE(m_keys.Pads().HoldsKeys());
   std::vector<KeyAction> actions;
-  m_pads->ReleaseAll(actions);
-  ExpectKey(actions, Kind::Release, "Space");
-  EXPECT_FALSE(m_pads->HoldsAKey());
+  m_keys.FocusLost(actions);
+  ExpectKey(actions, Kind::KeyRelease, "Space");
+  EXPECT_FALSE(m_keys.Pads().HoldsKeys());
   // A, still down, does nothing until let go.
   pad.Button(SDL_CONTROLLER_BUTTON_B, true);
-  ExpectKey(Read(), Kind::Press, "Esc");
+  ExpectKey(Read(), Kind::KeyPress, "Esc");
 }
 
 TEST_F(GamePadsTest, AJoystickThatIsNoGameControllerIsLeftAlone) {

@@ -23,7 +23,7 @@ struct Fixture {
   WindowHost host{exchange, timeline, horizon, &recorder, start};
 
   WallEvent Press(const std::string& bytes, WallTime wall) {
-    return {InputEvent::Kind::KeyPress, wall, 0x1E, bytes, {}, 1.0};
+    return {.event = {.kind = InputEvent::Kind::KeyPress, .key = 0x1E, .bytes = bytes}, .wall = wall};
   }
 };
 

@@ -1,104 +1,123 @@
-// The page's key events as PC keys: the same keys, bytes and scan codes as the window gives.
+// The page's keys: its KeyboardEvents through the page's adapter into the keyboard core, the same PC
+// keys, bytes and scan codes as the window gives; the keys and buttons the page is handed.
 #include <gtest/gtest.h>
 
-#include "console/pc_keys.h"
+#include <map>
+#include <set>
+#include <utility>
+
+#include "host/live/key_cases.h"
+#include "host/web/touch_buttons.h"
 #include "host/web/web_keys.h"
 
 namespace zef {
 namespace {
 
-page::KeyMessage Down(const char* code, const char* key, bool shift = false, bool ctrl = false, bool alt = false,
-                      bool numLock = false) {
-  return {true, code, key, shift, ctrl, alt, numLock};
-}
+using key_cases::ExpectKey;
+using key_cases::Key;
+using Kind = page::KeyMessage::Kind;
 
-struct Case {
-  page::KeyMessage message;
-  const char* scriptName;  // the press it must be, as a script names it
+// The page's key messages for the keys of the table, as the web host takes them (web_host.cpp).
+class PageKeyboard final : public key_cases::Keyboard {
+ public:
+  bool HostKeys() const override { return false; }
+  void Down(const Key& key, bool repeat = false) override { Send(Message(Kind::Down, key, repeat)); }
+  void Up(const Key& key) override { Send(Message(Kind::Up, key, false)); }
+  void LoseFocus() override { Send({.kind = Kind::FocusLost}); }
+  std::vector<KeyAction> Take() override { return std::exchange(m_out, {}); }
+
+  void Send(const page::KeyMessage& message) { TakePageKey(message, m_keys, m_out); }
+
+ private:
+  // KeyboardEvent.key is the character the key types, else the key's name in words.
+  static page::KeyMessage Message(Kind kind, const Key& key, bool repeat) {
+    // The table's labels are all ASCII.
+    std::string name = key.text != nullptr ? std::string(key.text)
+                       : key.label != 0    ? std::string(1, static_cast<char>(key.label))
+                       : *key.code != '\0' ? std::string(key.code)
+                                           : std::string("Unidentified");
+    return {.kind = kind, .repeat = repeat, .code = key.code, .key = std::move(name), .shift = key.shift,
+            .ctrl = key.ctrl, .alt = key.alt, .numLock = key.numLock};
+  }
+
+  KeyboardCore m_keys{{.hostKeys = false}};
+  std::vector<KeyAction> m_out;
 };
 
-TEST(WebKeys, EachKeyPressesThePcKeyAScriptNamesSo) {
-  for (const Case& c : {Case{Down("ArrowUp", "ArrowUp"), "Up"}, Case{Down("Space", " "), "Space"},
-                        Case{Down("Enter", "Enter"), "Enter"}, Case{Down("Escape", "Escape"), "Esc"},
-                        Case{Down("Backspace", "Backspace"), "Backspace"}, Case{Down("F10", "F10"), "F10"},
-                        Case{Down("KeyA", "a"), "a"}, Case{Down("KeyA", "A", true), "A"},
-                        Case{Down("Digit2", "2"), "2"}, Case{Down("KeyC", "c", false, true), "Ctrl+C"},
-                        Case{Down("KeyX", "x", false, false, true), "Alt+X"},
-                        Case{Down("ArrowLeft", "ArrowLeft", false, true), "Ctrl+Left"},
-                        Case{Down("Numpad8", "ArrowUp"), "Kp8"}, Case{Down("Numpad8", "8", false, false, false, true), "8"},
-                        Case{Down("NumpadEnter", "Enter"), "KpEnter"}, Case{Down("ShiftLeft", "Shift", true), "Shift"},
-                        Case{Down("KeyE", "\xC3\xA9"), "\xC3\xA9"}, Case{Down("", "x"), "x"}}) {
-    WebKeys keys;
-    const std::optional<InputEvent> event = keys.Translate(c.message);
-    const std::optional<KeyStroke> expected = KeyStrokeByName(c.scriptName);
-    ASSERT_TRUE(event && expected) << c.scriptName;
-    EXPECT_EQ(event->kind, InputEvent::Kind::KeyPress) << c.scriptName;
-    EXPECT_EQ(event->key, expected->key) << c.scriptName;
-    EXPECT_EQ(event->bytes, expected->bytes) << c.scriptName;
+class PageKeys : public ::testing::TestWithParam<key_cases::PressCase> {};
+
+TEST_P(PageKeys, PressThePcKeysOfTheTable) {
+  PageKeyboard keyboard;
+  key_cases::CheckPress(keyboard, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PageKeys, ::testing::ValuesIn(key_cases::kPressCases),
+                         [](const auto& info) { return key_cases::NameOf(info); });
+
+class PageKeySteps : public ::testing::TestWithParam<key_cases::Scenario> {};
+
+TEST_P(PageKeySteps, GiveThePcKeysOfTheTable) {
+  PageKeyboard keyboard;
+  GetParam().run(keyboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PageKeySteps, ::testing::ValuesIn(key_cases::kScenarios),
+                         [](const auto& info) { return key_cases::NameOf(info); });
+
+// The device's own keyboard types into the page's hidden field, which sends each character as a key
+// with no place, down and up at once.
+TEST(WebKeys, TheDevicesKeyboardTypesKeyByKey) {
+  PageKeyboard k;
+  for (const char* c : {"O", "k"}) {
+    k.Send({.kind = Kind::Down, .code = "", .key = c});
+    k.Send({.kind = Kind::Up, .code = "", .key = c});
   }
+  k.Send({.kind = Kind::Down, .code = "Enter", .key = "Enter"});
+  k.Send({.kind = Kind::Up, .code = "Enter", .key = "Enter"});
+  const std::vector<KeyAction> out = k.Take();
+  ASSERT_EQ(out.size(), 6U);
+  ExpectKey(out[0], InputEvent::Kind::KeyPress, "O");
+  ExpectKey(out[1], InputEvent::Kind::KeyRelease, "O");
+  ExpectKey(out[2], InputEvent::Kind::KeyPress, "k");
+  ExpectKey(out[3], InputEvent::Kind::KeyRelease, "k");
+  ExpectKey(out[4], InputEvent::Kind::KeyPress, "Enter");
+  ExpectKey(out[5], InputEvent::Kind::KeyRelease, "Enter");
 }
 
-TEST(WebKeys, AReleaseLetsGoOfThePressAndASecondDownIsNoPress) {
-  WebKeys keys;
-  ASSERT_TRUE(keys.Translate(Down("ArrowLeft", "ArrowLeft")));
-  EXPECT_FALSE(keys.Translate(Down("ArrowLeft", "ArrowLeft"))) << "the PC keyboard repeats by itself";
-  page::KeyMessage up = Down("ArrowLeft", "ArrowLeft");
-  up.down = false;
-  const std::optional<InputEvent> release = keys.Translate(up);
-  ASSERT_TRUE(release);
-  EXPECT_EQ(release->kind, InputEvent::Kind::KeyRelease);
-  EXPECT_EQ(release->key, KeyStrokeByName("Left")->key);
-  EXPECT_FALSE(keys.Translate(up)) << "a key that is up is released once";
+TEST(WebKeys, ThePageKeepsTheKeysTheGameTakesByTheirNameFromTheBrowser) {
+  const std::vector<std::string_view> codes = GameCodes();
+  EXPECT_EQ(std::set<std::string_view>(codes.begin(), codes.end()),
+            (std::set<std::string_view>{"ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Space", "Backspace",
+                                        "Tab", "Enter", "NumpadEnter", "Escape", "F1", "F2", "F3", "F4", "F5",
+                                        "F6", "F7", "F8", "F9", "F10", "Home", "End", "PageUp", "PageDown",
+                                        "Insert", "Delete"}));
 }
 
-TEST(WebKeys, KeysNoPcHadPressNothing) {
-  for (const char* key : {"Meta", "AudioVolumeUp", "F13", "Unidentified"}) {
-    WebKeys keys;
-    EXPECT_FALSE(keys.Translate(Down("Foreign", key))) << key;
-  }
-}
-
-TEST(WebKeys, ACharacterCodePage437CannotShowIsStillAPress) {
-  WebKeys keys;
-  const std::optional<InputEvent> event = keys.Translate(Down("KeyQ", "\xE2\x82\xAC"));  // the euro sign
-  ASSERT_TRUE(event);
-  EXPECT_EQ(event->kind, InputEvent::Kind::KeyPress);
-  EXPECT_EQ(event->bytes, "");
-}
-
-std::vector<InputEvent> PadEvents(WebKeys& keys, std::uint32_t buttons, double x = 0.0, double y = 0.0) {
-  std::vector<InputEvent> out;
-  keys.Pads({buttons, x, y}, out);
-  return out;
-}
-
-TEST(WebKeys, APadsButtonsAndStickAreTheKeysOfThePadTable) {
-  struct PadCase {
-    std::uint32_t buttons;
-    double x, y;
-    const char* scriptName;
+TEST(WebKeys, EachTouchButtonIsAKeyOfTheGameHeldWhileAFingerIsOnIt) {
+  struct Expected {
+    const char* label;
+    const char* name;
   };
-  for (const PadCase& c : {PadCase{1U << 0, 0, 0, "Space"}, PadCase{1U << 1, 0, 0, "Esc"}, PadCase{1U << 9, 0, 0, "Enter"},
-                           PadCase{1U << 12, 0, 0, "Up"}, PadCase{1U << 15, 0, 0, "Right"}, PadCase{0, -0.9, 0, "Left"},
-                           PadCase{0, 0, 0.7, "Down"}}) {
-    WebKeys keys;
-    const std::vector<InputEvent> down = PadEvents(keys, c.buttons, c.x, c.y);
-    ASSERT_EQ(down.size(), 1U) << c.scriptName;
-    EXPECT_EQ(down[0].kind, InputEvent::Kind::KeyPress);
-    EXPECT_EQ(down[0].key, KeyStrokeByName(c.scriptName)->key) << c.scriptName;
-    EXPECT_TRUE(PadEvents(keys, c.buttons, c.x, c.y).empty()) << "held, not pressed again: " << c.scriptName;
-    const std::vector<InputEvent> up = PadEvents(keys, 0);
-    ASSERT_EQ(up.size(), 1U) << c.scriptName;
-    EXPECT_EQ(up[0].kind, InputEvent::Kind::KeyRelease);
+  const std::map<std::string_view, Expected> expected = {
+      {"ArrowUp", {"\u25B2", "Up"}},       {"ArrowLeft", {"\u25C0", "Left"}}, {"ArrowRight", {"\u25B6", "Right"}},
+      {"ArrowDown", {"\u25BC", "Down"}},   {"Space", {"Fire", "Space"}},      {"Enter", {"Enter", "Enter"}},
+      {"Escape", {"Esc", "Esc"}}};
+  ASSERT_EQ(TouchButtons().size(), expected.size());
+  for (const TouchButton& button : TouchButtons()) {
+    const auto want = expected.find(button.code);
+    ASSERT_NE(want, expected.end()) << button.code;
+    EXPECT_EQ(button.label, want->second.label);
+    // As page.js sends a finger on the button and off it.
+    PageKeyboard k;
+    k.Send({.kind = Kind::Down, .code = std::string(button.code)});
+    const std::vector<KeyAction> down = k.Take();
+    ASSERT_EQ(down.size(), 1U) << button.code;
+    ExpectKey(down[0], InputEvent::Kind::KeyPress, want->second.name);
+    k.Send({.kind = Kind::Up, .code = std::string(button.code)});
+    const std::vector<KeyAction> up = k.Take();
+    ASSERT_EQ(up.size(), 1U) << button.code;
+    ExpectKey(up[0], InputEvent::Kind::KeyRelease, want->second.name);
   }
-}
-
-TEST(WebKeys, TheDpadAndTheStickTogetherHoldOneKey) {
-  WebKeys keys;
-  EXPECT_EQ(PadEvents(keys, 1U << 14).size(), 1U);
-  EXPECT_TRUE(PadEvents(keys, 1U << 14, -1.0).empty());
-  EXPECT_TRUE(PadEvents(keys, 0, -1.0).empty()) << "the stick still holds Left";
-  EXPECT_TRUE(PadEvents(keys, 0, -0.3).size() == 1U) << "inside half way the stick lets go";
 }
 
 }  // namespace
