@@ -157,7 +157,13 @@ async function Watch(browser, server, flight) {
     }
     Expect(found, `the replay shows ${moment.what} as the flight did, bit for bit but for the cursor`);
     if (moment.what === 'the callsign') {
-      await Wait(page, () => ZefPage.picture?.width === 320 && !ZefPage.waiting, 'the replayed flight', 10000);
+      // The field: the asteroid, in yellow, drifts down it.
+      await Wait(page, () => {
+        const p = ZefPage.picture;
+        if (p?.width !== 320) return false;
+        for (let i = 0; i < p.data.length; i += 4) if (p.data[i] === 255 && p.data[i + 1] === 255 && p.data[i + 2] === 85) return true;
+        return false;
+      }, 'the replayed flight', 10000);
       await Sleep(600);
       await page.screenshot({ path: join(artifacts, 'replay-bar.png') });
       await person.click('#pause');
@@ -195,6 +201,17 @@ async function Watch(browser, server, flight) {
     Expect(expected.test(said), `importing ${file === forged ? 'a forged entry' : 'the hall'}: "${said.replace(/\n/g, ' ')}"`);
   }
   Expect(/Ann/.test(await page.$eval('#hallrows', (l) => l.textContent)), 'the imported flight is in the fresh profile\'s hall');
+  // The native program's link of the same recording reads as the same script in the page.
+  const script = await page.evaluate(() => ZefPage.watchedScript());
+  const recording = join(artifacts, 'recording.zs');
+  writeFileSync(recording, script);
+  const nativeLink = spawnSync(native, ['--share', recording, '--page', flight.link.split('#')[0]], { encoding: 'utf8' });
+  Expect(nativeLink.status === 0, `the native program makes a link of the page's recording (${nativeLink.stderr.trim()})`);
+  const again = await context.newPage();
+  await again.goto(nativeLink.stdout.trim());
+  await Wait(again, () => /A replay of a flight/.test(document.getElementById('status').textContent), 'the native link read', 10000);
+  Expect(await again.evaluate(() => ZefPage.watchedScript()) === script,
+         `the page reads the native link (${nativeLink.stdout.trim().length} characters against the page's ${flight.link.length}) as the same script`);
   await page.screenshot({ path: join(artifacts, 'hall-of-fame.png') });
   Expect(problems.length === 0, 'no console errors: ' + problems.join('; '));
   await context.close();

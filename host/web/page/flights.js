@@ -108,6 +108,7 @@
   function handOver() {
     const taken = withBytes(watching.bytes, (at, size) => answer(Module._ZefStartReplay(at, size)));
     if (!taken.ok) page.say(sentence(taken.text));
+    else watching.script = taken.text;
     return taken.ok;
   }
   function showBar() {
@@ -356,4 +357,6 @@
     }
   });
   page.shared = () => shared;
+  // The recording a link gave, as the program reads it: the same script whoever made the link.
+  page.watchedScript = () => watching?.script ?? null;
 })();
