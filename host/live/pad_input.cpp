@@ -1,8 +1,16 @@
 #include "host/live/pad_input.h"
 
+#include <cmath>
+
 #include "host/live/pad_buttons.h"
 
 namespace zef {
+
+void PadState::Add(const PadState& pad) {
+  buttons |= pad.buttons;
+  if (std::abs(pad.x) > std::abs(x)) x = pad.x;
+  if (std::abs(pad.y) > std::abs(y)) y = pad.y;
+}
 
 namespace {
 

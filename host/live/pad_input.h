@@ -16,6 +16,9 @@ namespace zef {
 struct PadState {
   std::uint32_t buttons = 0;
   double x = 0.0, y = 0.0;
+
+  // Takes in one more pad: its buttons are held too, and each axis goes as far as any pad pushes it.
+  void Add(const PadState& pad);
 };
 
 // What the game pads do, for every host. Outside the line editor their buttons and stick are PC keys

@@ -102,11 +102,7 @@ bool GamePads::Handle(const SDL_Event& event) {
 
 PadState GamePads::State() const {
   PadState state;
-  for (const auto& [id, pad] : m_pads) {
-    state.buttons |= pad.buttons;
-    if (std::abs(pad.x) > std::abs(state.x)) state.x = pad.x;
-    if (std::abs(pad.y) > std::abs(state.y)) state.y = pad.y;
-  }
+  for (const auto& [id, pad] : m_pads) state.Add({pad.buttons, pad.x, pad.y});
   return state;
 }
 

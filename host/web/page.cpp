@@ -24,8 +24,9 @@ EM_JS(int, JsNextKey, (char* code, char* key, int size), {
          (e.repeat ? 64 : 0);
 });
 EM_JS(void, JsDescribeKeys, (const char* json), { ZefPage.describeKeys(JSON.parse(UTF8ToString(json))); });
-EM_JS(double, JsPadButtons, (), { return ZefPage.pad.buttons; });
-EM_JS(double, JsPadAxis, (int axis), { return ZefPage.pad.axes[axis]; });
+EM_JS(int, JsPadCount, (), { return ZefPage.pads.length; });
+EM_JS(double, JsPadButtons, (int pad), { return ZefPage.pads[pad].buttons; });
+EM_JS(double, JsPadAxis, (int pad, int axis), { return axis === 0 ? ZefPage.pads[pad].x : ZefPage.pads[pad].y; });
 EM_JS(int, JsStartRequested, (), { return ZefPage.takeStart(); });
 EM_JS(int, JsReplayControls, (), {
   const r = ZefPage.replay;
@@ -92,7 +93,11 @@ void DescribeKeys(std::span<const std::string_view> gameCodes, std::span<const T
 }
 
 PadState ReadPads() {
-  return {static_cast<std::uint32_t>(JsPadButtons()), JsPadAxis(0), JsPadAxis(1)};
+  PadState pads;
+  for (int i = 0, count = JsPadCount(); i < count; ++i) {
+    pads.Add({static_cast<std::uint32_t>(JsPadButtons(i)), JsPadAxis(i, 0), JsPadAxis(i, 1)});
+  }
+  return pads;
 }
 
 StartRequest StartRequested() { return static_cast<StartRequest>(JsStartRequested()); }

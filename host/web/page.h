@@ -32,7 +32,8 @@ bool NextKey(KeyMessage& message);
 // from the browser (the game takes them), and its touch screen's buttons.
 void DescribeKeys(std::span<const std::string_view> gameCodes, std::span<const TouchButton> touchButtons);
 
-// The game pads in the standard mapping, all together (Gamepad.buttons[n] is bit n).
+// The game pads in the standard mapping, each as the page read it, taken together (Gamepad.buttons[n]
+// is bit n).
 PadState ReadPads();
 // Whether the player asked for a (new) program: the first gesture, or a key, a click or a pad's button
 // after the end.

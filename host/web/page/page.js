@@ -258,33 +258,31 @@
     if (e.key === 'Enter') { e.preventDefault(); push(true, 'Enter', 'Enter', null); push(false, 'Enter', 'Enter', null); }
   });
 
-  // The game pads, read at every display refresh while one is there and handed to the program as they
-  // are (host/live/pad_input.cpp says what each button does); a new button starts the program.
-  const pad = { buttons: 0, axes: [0, 0] };
+  // The game pads, read at every display refresh while one is there and handed to the program each as
+  // it is (the program takes them together; host/live/pad_input.cpp says what each button does); a new
+  // button on any of them starts the program.
+  let pads = [];  // each standard pad as it was last read: its buttons (bit n: button n) and left stick
   const kIdlePadMillis = 50;
   let padsPolled = false;
   let padSeen = false;
   function pollGamepads() {
     padsPolled = false;
     if (!navigator.getGamepads) return;
-    let connected = false;
-    let buttons = 0;
-    let x = 0, y = 0;
+    const now = [];
     for (const p of navigator.getGamepads()) {
       if (!p || p.mapping !== 'standard') continue;
-      connected = true;
+      let buttons = 0;
       p.buttons.forEach((b, i) => { if (b.pressed && i < 32) buttons |= 1 << i; });
-      if (Math.abs(p.axes[0]) > Math.abs(x)) x = p.axes[0];
-      if (Math.abs(p.axes[1]) > Math.abs(y)) y = p.axes[1];
+      now.push({ index: p.index, buttons: buttons >>> 0, x: p.axes[0], y: p.axes[1] });
     }
-    buttons >>>= 0;
-    if ((buttons & ~pad.buttons) !== 0) gesture(true);
-    if (buttons !== pad.buttons || x !== pad.axes[0] || y !== pad.axes[1]) {
+    const before = (index) => pads.find((q) => q.index === index) ?? { buttons: 0, x: 0, y: 0 };
+    if (now.some((p) => (p.buttons & ~before(p.index).buttons) !== 0)) gesture(true);
+    if (now.length !== pads.length || now.some((p) => { const q = before(p.index); return p.buttons !== q.buttons || p.x !== q.x || p.y !== q.y; })) {
       hideTouch();
       Wake();
     }
-    pad.buttons = buttons;
-    pad.axes = [x, y];
+    pads = now;
+    const connected = now.length > 0;
     padSeen ||= connected;
     // A pad is read at every display refresh while a program runs and one is there, and 20 times a
     // second while none runs, which still sees the shortest press; nothing runs for a page without one.
@@ -410,7 +408,7 @@
     requestAnimationFrame(draw);
   }
   const page = {
-    pad,
+    get pads() { return pads; },
     replay,
     get replaying() { return replaying; },
     get loaded() { return loaded; },

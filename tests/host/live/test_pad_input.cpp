@@ -33,6 +33,16 @@ PadInput AtALine() {
   return pads;
 }
 
+TEST(PadState, SeveralPadsAreOneTheirButtonsTogetherEachAxisAsFarAsAnyPushesIt) {
+  PadState pads;
+  pads.Add({0b0001, 0.2, -0.9});
+  pads.Add({0b0100, -0.7, 0.3});
+  pads.Add({});
+  EXPECT_EQ(pads.buttons, 0b0101U);
+  EXPECT_EQ(pads.x, -0.7);
+  EXPECT_EQ(pads.y, -0.9);
+}
+
 TEST(PadInput, OutsideALineTheButtonsAreHeldKeys) {
   PadInput pads;
   PadInput::Changes changes;
