@@ -136,11 +136,8 @@ FlightLog ReplayedFlight(Script recording) {
   if (recording.speed) options.speed = *recording.speed;
   HeadlessHost host(std::move(recording), {kDefaultMaxTime, std::nullopt});
   Console console(host, options);
-  try {
-    RunProgram(console);
-  } catch (const ProgramEnd&) {
-    // However it ended, the logbook tells what the flight came to.
-  }
+  // However it ended, the logbook tells what the flight came to.
+  RunToEnd(console, RunProgram);
   return host.Flight();
 }
 

@@ -43,13 +43,9 @@ RunEnd PlayHeadless(Script script, const CommandLine& line) {
 
   HeadlessHost host(std::move(script), {line.maxTime, outDir});
   Console console(host, options);
-  int status = 0;
-  try {
-    RunProgram(console);
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-    if (!end.message.empty()) std::cerr << "zefpilot: " << end.message << "\n";
-  }
+  const ProgramEnd end = RunToEnd(console, RunProgram);
+  int status = end.status;
+  if (!end.message.empty()) std::cerr << "zefpilot: " << end.message << "\n";
 
   if (outDir) {
     Result<void> written = WriteScreenFiles(console.CurrentScreen(), console.Now(), *outDir, "screen");

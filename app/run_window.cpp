@@ -1,24 +1,14 @@
 #include "app/run_window.h"
 
-#include <SDL.h>
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <functional>
 #include <iostream>
-#include <memory>
-#include <string_view>
 
 #include "app/hall_of_fame_file.h"
 #include "app/recent_runs.h"
 #include "frontend/program.h"
-#include "host/sdl/video.h"
-#include "host/sdl/window_run.h"
 
 namespace zef {
 
@@ -38,6 +28,7 @@ Micros LocalTimeOfDay() {
 
 WindowSettings Settings(const CommandLine& line, Micros startTimeOfDay, double speed) {
   WindowSettings settings;
+  settings.video = {line.scale, line.fullscreen, line.integerScale};
   settings.startTimeOfDay = startTimeOfDay;
   settings.speed = speed;
   settings.volume = line.volume;
@@ -45,72 +36,15 @@ WindowSettings Settings(const CommandLine& line, Micros startTimeOfDay, double s
   return settings;
 }
 
-// Once the window is open, `ready` completes the settings; false ends the run there with status 1.
-using WhenOpen = std::function<bool(WindowSettings&)>;
-
-WindowEnd InWindowWithSignalsHeld(const CommandLine& line, WindowSettings settings, const ProgramBody& program,
-                                  const WhenOpen& ready) {
-  SDL_SetHint(SDL_HINT_APP_NAME, "ZEF Pilot");
-  // A Wayland desktop finds the window's launcher by its app id, the desktop entry's name; X11 by the
-  // class, the program's name (StartupWMClass).
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.example.zefpilot", 0);
-  auto noWindow = [](const std::string& why) {
-    std::cerr << "zefpilot: cannot open a window (" << why << "); to run without one, use --script FILE (see --help)\n";
-    return WindowEnd{};
-  };
-  auto set = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-  };
-  // Probing for a display that is not there makes the libraries talk on stderr; say it in one line.
-  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
-    return noWindow("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+// Plays in a window, or says why there is none.
+WindowEnd InWindow(const WindowSettings& settings, const ProgramBody& program, const WhenOpen& ready) {
+  Result<WindowEnd> end = PlayInWindow(settings, program, ready);
+  if (!end) {
+    std::cerr << "zefpilot: cannot open a window (" << end.Error()
+              << "); to run without one, use --script FILE (see --help)\n";
+    return {};
   }
-  if (!set("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return noWindow(SDL_GetError());
-  // With no display SDL falls back on drivers that show nothing; only someone who asks for one gets it.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  const std::string_view name = driver != nullptr ? driver : "";
-  if ((name == "offscreen" || name == "dummy" || name == "evdev") && (asked == nullptr || name != asked)) {
-    SDL_Quit();
-    return noWindow("no display to show it on");
-  }
-  // On X11 the window's pixels go straight to the server, so that repainting one blinking cell sends
-  // one cell; through a GPU texture every blink would redraw the whole window.
-  if (name == "x11") {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-  WindowEnd end;
-  {
-    Result<std::unique_ptr<Video>> video = Video::Open({line.scale, line.fullscreen, line.integerScale});
-    const Uint32 wakeEvent = SDL_RegisterEvents(1);
-    if (!video || wakeEvent == static_cast<Uint32>(-1)) {
-      std::cerr << "zefpilot: cannot open a window (" << (video ? SDL_GetError() : video.Error())
-                << "); to run without one, use --script FILE (see --help)\n";
-    } else if (ready(settings)) {
-      SDL_StartTextInput();
-      WindowRun run(settings, std::move(*video), wakeEvent);
-      end.status = run.Run(program);
-      end.outcome = run.Outcome();
-      end.flight = run.Flight();
-    }
-  }
-  SDL_Quit();
-  return end;
-}
-
-WindowEnd InWindow(const CommandLine& line, const WindowSettings& settings, const ProgramBody& program,
-                   const WhenOpen& ready) {
-  // Threads started from here on (SDL's, the sound device's, the program's) leave the signals to this one.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  WindowEnd end = InWindowWithSignalsHeld(line, settings, program, ready);
-  pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
-  return end;
+  return *end;
 }
 
 }  // namespace
@@ -140,7 +74,7 @@ int RunWindow(const CommandLine& line, const ProgramBody& program) {
     }
     return true;
   };
-  const WindowEnd end = InWindow(line, settings, program, openRecordings);
+  const WindowEnd end = InWindow(settings, program, openRecordings);
   if (line.record && record.is_open() && !record) {
     std::cerr << "zefpilot: warning: the recording " << *line.record << " could not be written whole\n";
   }
@@ -161,7 +95,7 @@ int RunWindow(const CommandLine& line, const ProgramBody& program) {
 WindowEnd ReplayInWindow(const CommandLine& line, Host& replay, Micros startTimeOfDay, double speed) {
   WindowSettings settings = Settings(line, startTimeOfDay, speed);
   settings.replay = &replay;
-  return InWindow(line, settings, RunProgram, [](WindowSettings&) { return true; });
+  return InWindow(settings, RunProgram, [](WindowSettings&) { return true; });
 }
 
 }  // namespace zef

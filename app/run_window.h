@@ -1,24 +1,15 @@
 #pragma once
 
-#include <optional>
-
 #include "app/command_line.h"
 #include "console/host.h"
-#include "host/script/flight_log.h"
-#include "host/sdl/program_thread.h"
+#include "console/program_end.h"
+#include "host/sdl/play_in_window.h"
 
 namespace zef {
 
 // Plays `program` in a window with sound, in real time, written to --record's file and to the player's
 // recent runs; returns the exit status.
 int RunWindow(const CommandLine& line, const ProgramBody& program);
-
-// How a window run ended: its exit status, and how the program ended when it did before the window closed.
-struct WindowEnd {
-  int status = 1;
-  std::optional<ProgramOutcome> outcome;
-  FlightLog flight;
-};
 
 // Plays the game in a window with the keys of `replay` (a host in virtual time on a recording), each at
 // its machine time, from the recording's start time of day and speed.

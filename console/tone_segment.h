@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "console/machine_time.h"
 
 namespace zef {
@@ -12,5 +14,13 @@ struct ToneSegment {
   int frequency = 0;
   bool operator==(const ToneSegment&) const = default;
 };
+
+// The speaker falls silent at `at`: of `tones`, in order and never overlapping, those from `at` on are
+// dropped and the one sounding then is cut there.
+template <class Tones>
+void SilenceTones(Tones& tones, Micros at) {
+  while (!tones.empty() && tones.back().start >= at) tones.pop_back();
+  if (!tones.empty()) tones.back().end = std::min(tones.back().end, at);
+}
 
 }  // namespace zef

@@ -66,11 +66,6 @@ bool HeadlessHost::LetTimePass(Micros deadline) const {
   return false;
 }
 
-void HeadlessHost::SilenceSpeaker(Micros time) {
-  std::erase_if(m_tones, [time](const ToneSegment& t) { return t.start >= time; });
-  for (ToneSegment& t : m_tones) t.end = std::min(t.end, time);
-}
-
 void HeadlessHost::Snap(const std::string& name, Micros at) {
   if (!m_options.outDir || m_screen == nullptr) return;
   if (const Result<void> written = WriteScreenFiles(*m_screen, at, *m_options.outDir, name); !written) {

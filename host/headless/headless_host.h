@@ -28,7 +28,7 @@ class HeadlessHost final : public Host {
   bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override;
   void ShowScreen(const Screen& screen, Micros) override { m_screen = &screen; }
   void QueueTone(const ToneSegment& tone) override { m_tones.push_back(tone); }
-  void SilenceSpeaker(Micros time) override;
+  void SilenceSpeaker(Micros time) override { SilenceTones(m_tones, time); }
   void PilotSignedIn(std::string_view pilotName, std::string_view callsign) override {
     m_flight.SignedIn(pilotName, callsign);
   }

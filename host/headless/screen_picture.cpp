@@ -7,7 +7,7 @@ namespace zef {
 
 Result<void> WriteScreenPicture(const Screen& screen, const std::filesystem::path& png) {
   return screen.mode == ScreenMode::Text80x25
-             ? WriteRgbPng(png.string(), RenderScreen(screen, RenderOptions{}))
+             ? WriteRgbPng(png.string(), RenderScreen(screen, BlinkPhases{}))
              : WriteIndexedPng(png.string(), screen.width, screen.height, screen.pixels.data(), screen.palette);
 }
 

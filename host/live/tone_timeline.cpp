@@ -17,8 +17,7 @@ void ToneTimeline::Add(const ToneSegment& tone) {
 
 void ToneTimeline::Silence(Micros time) {
   const std::lock_guard lock(m_mutex);
-  while (!m_tones.empty() && m_tones.back().start >= time) m_tones.pop_back();
-  if (!m_tones.empty()) m_tones.back().end = std::min(m_tones.back().end, time);
+  SilenceTones(m_tones, time);
 }
 
 bool ToneTimeline::SoundsAfter(Micros time) const {

@@ -20,7 +20,7 @@ BlinkClock::Duration NextMultiple(BlinkClock::Duration elapsed, std::int64_t fra
 
 }  // namespace
 
-RenderOptions BlinkClock::PhasesAt(Duration elapsed) {
+BlinkPhases BlinkClock::PhasesAt(Duration elapsed) {
   const std::int64_t frames = Frames(elapsed);
   return {.blinkVisible = (frames / kCharacterFrames) % 2 == 0, .cursorVisible = (frames / kCursorFrames) % 2 == 0};
 }
@@ -46,6 +46,12 @@ Blinking WhatBlinks(const Screen& screen) {
     return Attribute::Blink(cell.attribute) && !blank && shows(cell);
   });
   return blinking;
+}
+
+const Blinking& ShownBlinks::Blinks() const {
+  if (!m_known) m_blinking = WhatBlinks(*m_screen);
+  m_known = true;
+  return m_blinking;
 }
 
 }  // namespace zef

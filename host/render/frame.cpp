@@ -6,9 +6,9 @@
 
 namespace zef {
 
-RgbImage RenderScreen(const Screen& screen, const RenderOptions& options) {
+RgbImage RenderScreen(const Screen& screen, const BlinkPhases& phases) {
   ScreenPainter painter;
-  painter.Paint(screen, options);
+  painter.Paint(screen, phases);
   RgbImage image;
   image.width = painter.Width();
   image.height = painter.Height();

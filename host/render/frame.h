@@ -21,13 +21,13 @@ struct RgbImage {
 };
 
 // The phases of the two things on a VGA screen that blink; the host decides when each is on.
-struct RenderOptions {
+struct BlinkPhases {
   bool blinkVisible = true;   // blinking text cells show their characters
   bool cursorVisible = true;  // the cursor, when the screen shows one, is lit
 };
 
 /// The picture the monitor shows for `screen` at its own resolution: 720 x 400 in the text mode
 /// (80 x 25 cells of the 9 x 16 font), the mode's pixels in a graphics mode. No border, no scaling.
-RgbImage RenderScreen(const Screen& screen, const RenderOptions& options);
+RgbImage RenderScreen(const Screen& screen, const BlinkPhases& phases);
 
 }  // namespace zef

@@ -51,7 +51,7 @@ void ScreenPainter::AddBand(int x0, int y0, int x1, int y1) {
   m_damage.areas.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
-const ScreenPainter::Damage& ScreenPainter::Paint(const Screen& screen, const RenderOptions& phases) {
+const ScreenPainter::Damage& ScreenPainter::Paint(const Screen& screen, const BlinkPhases& phases) {
   m_damage = {};
   const bool text = screen.mode == ScreenMode::Text80x25;
   const int width = text ? kTextColumns * kCellWidth : std::max(0, screen.width);
@@ -91,7 +91,7 @@ void ScreenPainter::PaintCell(int row, int column, const Look& look) {
 }
 
 // The VGA's text mode: each cell is the 9 x 16 glyph in its foreground colour over its background.
-void ScreenPainter::PaintText(const Screen& screen, const RenderOptions& phases) {
+void ScreenPainter::PaintText(const Screen& screen, const BlinkPhases& phases) {
   const bool cursorLit = screen.cursorShown && phases.cursorVisible && screen.cursorRow >= 1 &&
                          screen.cursorRow <= kTextRows && screen.cursorColumn >= 1 && screen.cursorColumn <= kTextColumns;
   // The insert-mode cursor covers the lower half of the cell, the normal one its two bottom scan lines.
@@ -122,7 +122,7 @@ void ScreenPainter::PaintText(const Screen& screen, const RenderOptions& phases)
 }
 
 // A graphics mode: every pixel through the palette, then the text cursor's underline over its cell.
-void ScreenPainter::PaintGraphics(const Screen& screen, const RenderOptions& phases) {
+void ScreenPainter::PaintGraphics(const Screen& screen, const BlinkPhases& phases) {
   const auto width = static_cast<std::size_t>(m_width);
   const std::size_t count = width * static_cast<std::size_t>(m_height);
   const bool fresh = m_indices.size() != count;

@@ -31,7 +31,7 @@ class ScreenPainter {
   };
 
   // Brings the picture up to `screen` with the blinks in `phases`.
-  const Damage& Paint(const Screen& screen, const RenderOptions& phases);
+  const Damage& Paint(const Screen& screen, const BlinkPhases& phases);
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
@@ -50,8 +50,8 @@ class ScreenPainter {
   };
 
   void Resize(int width, int height);
-  void PaintText(const Screen& screen, const RenderOptions& phases);
-  void PaintGraphics(const Screen& screen, const RenderOptions& phases);
+  void PaintText(const Screen& screen, const BlinkPhases& phases);
+  void PaintGraphics(const Screen& screen, const BlinkPhases& phases);
   void PaintCell(int row, int column, const Look& look);
   void AddBand(int x0, int y0, int x1, int y1);
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/result.h"
-#include "host/sdl/speaker_output.h"
+#include "host/live/speaker_output.h"
 
 namespace zef {
 

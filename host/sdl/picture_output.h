@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "host/render/screen_painter.h"
+#include "host/live/pad_keyboard_overlay.h"
 #include "host/render/picture_layout.h"
-#include "host/sdl/pad_keyboard_overlay.h"
+#include "host/render/screen_painter.h"
 
 namespace zef {
 

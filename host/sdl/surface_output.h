@@ -1,7 +1,7 @@
 #pragma once
 
+#include "host/render/picture_scaler.h"
 #include "host/sdl/picture_output.h"
-#include "host/sdl/picture_scaler.h"
 
 namespace zef {
 

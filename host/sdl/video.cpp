@@ -76,7 +76,7 @@ std::chrono::nanoseconds Video::RefreshInterval() const {
   return std::chrono::nanoseconds(1'000'000'000LL / hertz);
 }
 
-bool Video::Show(const Screen& screen, const RenderOptions& phases, bool everything) {
+bool Video::Show(const Screen& screen, const BlinkPhases& phases, bool everything) {
   const ScreenPainter::Damage& damage = m_painter.Paint(screen, phases);
   if (!everything && !damage.Any() && !m_keyboard.Stale()) return false;
   return m_output->Show(m_painter, damage, m_keyboard, everything);

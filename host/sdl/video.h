@@ -11,17 +11,9 @@
 #include "host/render/frame.h"
 #include "host/render/screen_painter.h"
 #include "host/sdl/picture_output.h"
+#include "host/sdl/video_options.h"
 
 namespace zef {
-
-struct VideoOptions {
-  int scale = 0;  // the window as scale x (320 x 240); 0: three times, or less on a small desktop
-  bool fullscreen = false;
-  bool wholeMultiples = false;
-  // How the picture reaches the window: SDL's renderer on a GPU when there is one (or whichever renderer
-  // SDL_HINT_RENDER_DRIVER names), else the CPU into the window's pixels; or one of the two for certain.
-  enum class Drawing { Automatic, Renderer, Surface } drawing = Drawing::Automatic;
-};
 
 // The monitor: one resizable window showing the screen as a VGA monitor shows it, 4:3, with the
 // overscan in the border colour. The picture is redrawn at its own resolution only where the screen
@@ -38,7 +30,7 @@ class Video {
   void ToggleFullscreen();
   // Shows `screen` with the blinks in `phases`; repaints only what changed since the last call unless
   // `everything`. False when nothing new reached the window.
-  bool Show(const Screen& screen, const RenderOptions& phases, bool everything);
+  bool Show(const Screen& screen, const BlinkPhases& phases, bool everything);
   // The pad's on-screen keyboard over the picture from the next Show on; nothing: none. True while that
   // differs from what the window shows.
   bool ShowPadKeyboard(const PadKeyboard* keyboard) { return m_keyboard.Show(keyboard); }

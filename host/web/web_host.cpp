@@ -17,15 +17,16 @@ constexpr int kSoundTurnMillis = 16;
 constexpr int kLongestWaitMillis = 1'000;
 
 int Millis(Micros micros) { return static_cast<int>(std::max<Micros>(0, micros) / 1000); }
+Micros MicrosFrom(WallTime from, WallTime to) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(to - from).count();
+}
 }  // namespace
 
 WebHost::WebHost(WallTime start, bool padPlayer, Recorder* recorder, Host* replay)
-    : m_start(start),
-      m_pacer(start),
+    : LiveHost(start, recorder, replay),
+      m_start(start),
       m_keys({.hostKeys = false, .padPlayer = padPlayer}),
       m_sound(page::SampleRate()),
-      m_recorder(recorder),
-      m_replay(replay),
       m_lastTurn(start) {
   page::DescribePadKeyboard(PadKeyboard::Keys());
 }
@@ -38,7 +39,7 @@ void WebHost::Queue(std::vector<KeyAction>& actions) {
 
 void WebHost::TakeKeys() {
   // A replay's keys are the recording's: the page's keys only steer the replay.
-  if (m_replay != nullptr) return;
+  if (Replaying()) return;
   std::vector<KeyAction> actions;
   for (page::KeyMessage message; page::NextKey(message);) TakePageKey(message, m_keys, actions);
   m_keys.TakePads(page::ReadPads(), actions);
@@ -47,7 +48,7 @@ void WebHost::TakeKeys() {
 }
 
 void WebHost::ReadingLine(bool reading) {
-  if (m_replay != nullptr) return;
+  if (Replaying()) return;
   page::ReadingLine(reading);
   std::vector<KeyAction> actions;
   m_keys.ReadingLine(reading, actions);
@@ -75,8 +76,9 @@ void WebHost::Turn(Micros final, int millis) {
   TakeKeys();
 }
 
-int WebHost::WaitingTurn(Micros due, Micros deadline) const {
-  int millis = deadline == kForever ? kLongestWaitMillis : std::min(kLongestWaitMillis, Millis(deadline - due));
+int WebHost::WaitingTurn(WallTime wall, WallTime until) const {
+  int millis = kLongestWaitMillis;
+  if (until != WallTime::max()) millis = std::min(millis, Millis(MicrosFrom(wall, until)));
   if (m_sound.Sounding()) millis = std::min(millis, kSoundTurnMillis);
   const auto sinceStart = SteadyClock::now() - m_start;
   if (const auto blink = m_picture.NextBlink(sinceStart); blink.count() > 0) {
@@ -85,82 +87,57 @@ int WebHost::WaitingTurn(Micros due, Micros deadline) const {
   return millis;
 }
 
-void WebHost::SitOut(Micros at) {
-  while (MustStandStill()) {
-    page::Sleep(kLongestWaitMillis);
-    if (m_replay != nullptr) m_controls = page::ReadReplayControls();
-    if (m_controls.leave) break;
-  }
-  m_pacer.Anchor(SteadyClock::now(), at);
-}
-
-bool WebHost::FollowReplayControls(Micros at) {
-  if (m_replay == nullptr) return false;
-  const page::ReplayControls controls = page::ReadReplayControls();
-  if (controls.rate != m_controls.rate) {
-    m_pacer.SetRate(SteadyClock::now(), controls.rate);
-    m_sound.Mute(controls.rate != 1, at);
-  }
-  m_controls = controls;
-  return m_controls.leave;
-}
-
-bool WebHost::NothingBy(Micros deadline) {
-  m_quiet = std::max(m_quiet, deadline);
-  return false;
-}
-
-bool WebHost::TakeReplayed(InputEvent& event) {
-  event = std::move(*m_replayed);
-  m_replayed.reset();
-  m_floor = event.at;
-  return true;
+std::optional<NextInput> WebHost::FollowReplayControls(const LiveWait& wait) {
+  if (!Replaying()) return std::nullopt;
+  m_controls = page::ReadReplayControls();
+  const WallTime now = SteadyClock::now();
+  if (m_controls.leave) return NextInput{NextInput::Kind::Quit, {}, now};
+  if (m_controls.rate == m_rate) return std::nullopt;
+  m_rate = m_controls.rate;
+  // A replay watched faster than it was flown is silent from where the machine has got.
+  m_sound.Mute(m_rate != 1, wait.FinalAt(now));
+  return NextInput{NextInput::Kind::Rate, {}, now, static_cast<double>(m_rate)};
 }
 
 bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
-  m_floor = std::max(m_floor, now);
-  m_pacer.Observe(now, SteadyClock::now());
-  page::WaitingForKeys(deadline == kForever && m_replay == nullptr);
-  // A replay's next event ends the wait at its machine time, as it ends the wait of a headless run.
-  if (m_replay != nullptr && !m_replayed) {
-    InputEvent next;
-    if (m_replay->WaitForInput(now, deadline, next)) m_replayed = std::move(next);
-  }
-  const Micros end = m_replayed ? m_replayed->at : deadline;
-  for (;;) {
-    if (FollowReplayControls(m_floor)) {
-      event = InputEvent{InputEvent::Kind::Quit, m_floor, 0, {}, 1.0};
-      return true;
-    }
-    if (MustStandStill()) SitOut(m_floor);
-    // An event comes after the last moment the program was told nothing had come, so that a replay
-    // hands it over in this same call: one at that moment would end the earlier wait instead.
-    if (!m_pending.empty() && deadline > m_quiet) {
-      event = std::move(m_pending.front());
+  page::WaitingForKeys(deadline == kForever && !Replaying());
+  return LiveHost::WaitForInput(now, deadline, event);
+}
+
+NextInput WebHost::Await(const LiveWait& wait) {
+  for (bool turned = false;; turned = true) {
+    if (std::optional<NextInput> steered = FollowReplayControls(wait)) return *steered;
+    if (MustStandStill()) return {NextInput::Kind::Pause, {}, SteadyClock::now()};
+    if (!m_pending.empty()) {
+      NextInput next{NextInput::Kind::Event, {.event = std::move(m_pending.front()), .wall = SteadyClock::now()}};
       m_pending.pop_front();
-      const Micros earliest = std::max(m_floor, m_quiet + 1);
-      event.at = std::clamp(m_pacer.MachineAt(SteadyClock::now()), earliest, std::max(earliest, deadline));
-      m_floor = event.at;
-      if (m_recorder != nullptr) m_recorder->Record(event);
-      return true;
+      return next;
     }
     const WallTime wall = SteadyClock::now();
-    const Micros due = m_pacer.MachineAt(wall);
-    if (end <= now) {
-      if (m_replayed) return TakeReplayed(event);
-      if (m_pacer.TooFarAhead(now, wall)) {
-        Turn(now, Millis(now - due + kSlack));
-      } else if (wall - m_lastTurn >= kLongestTurn) {
-        Turn(now, 0);
-      } else {
-        return NothingBy(deadline);
-      }
-      continue;
+    if (!wait.until) {
+      // A busy machine that is due: a turn now and then, so that the browser never misses a refresh.
+      if (turned || wall - m_lastTurn < kLongestTurn) return {};
+      Turn(wait.now, 0);
+    } else if (wall >= *wait.until) {
+      return {};
+    } else if (wait.end <= wait.now) {
+      // A busy machine that got ahead: it sleeps until it is a little behind.
+      Turn(wait.now, Millis(MicrosFrom(wall, *wait.until) + kSlack));
+    } else {
+      // A waiting machine: time runs with the wall clock up to the wait's end.
+      Turn(wait.FinalAt(wall), WaitingTurn(wall, *wait.until));
     }
-    if (end != kForever && due >= end) return m_replayed ? TakeReplayed(event) : NothingBy(deadline);
-    // A waiting machine: time runs with the wall clock up to the deadline.
-    Turn(std::clamp(due, now, end), WaitingTurn(due, end));
   }
+}
+
+std::optional<WallTime> WebHost::AwaitResume(Micros) {
+  while (MustStandStill()) {
+    page::Sleep(kLongestWaitMillis);
+    if (!Replaying()) continue;
+    m_controls = page::ReadReplayControls();
+    if (m_controls.leave) return std::nullopt;
+  }
+  return SteadyClock::now();
 }
 
 void WebHost::Finish(Micros now) {

@@ -19,22 +19,19 @@ class WebPicture {
   void Published(const Screen& screen) {
     m_screen = &screen;
     m_changed = true;
-    m_blinkingKnown = false;
+    m_blinks.Show(screen);
   }
   // The screen as it stands at `sinceStart` after the monitor came on: whatever changed goes to the page.
   void Refresh(std::chrono::nanoseconds sinceStart);
   // The next moment after `sinceStart` at which something on the screen blinks; zero when nothing does.
-  std::chrono::nanoseconds NextBlink(std::chrono::nanoseconds sinceStart) const;
+  std::chrono::nanoseconds NextBlink(std::chrono::nanoseconds sinceStart) const {
+    return m_blinks.NextChange(sinceStart);
+  }
 
  private:
-  // What blinks on the screen, worked out once for each new screen.
-  const Blinking& ScreenBlinking() const;
-
   const Screen* m_screen = nullptr;
   bool m_changed = false;
-  mutable bool m_blinkingKnown = false;
-  mutable Blinking m_blinking;
-  RenderOptions m_phases;
+  ShownBlinks m_blinks;
   ScreenPainter m_painter{PixelOrder::Rgba};
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "console/console.h"
 #include "console/program_end.h"
 #include "host/headless/headless_host.h"
 #include "host/script/recorder.h"
@@ -44,19 +45,15 @@ page::StartRequest AwaitStart() {
   }
 }
 
-RunEnd RunToEnd(const WebProgram& program, Console& console, std::string* message = nullptr) {
-  int status = 0;
-  try {
-    program(console);
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-    if (message != nullptr) *message = end.message;
-    if (!end.message.empty()) std::fprintf(stderr, "zefpilot: %s\n", end.message.c_str());
-  }
-  return {console.Now(), status};
+// The program to its end, whose message also goes to the console of the browser.
+RunEnd Play(const ProgramBody& program, Console& console, std::string* message = nullptr) {
+  const ProgramEnd end = RunToEnd(console, program);
+  if (message != nullptr) *message = end.message;
+  if (!end.message.empty()) std::fprintf(stderr, "zefpilot: %s\n", end.message.c_str());
+  return {console.Now(), end.status};
 }
 
-void PlayersRun(const WebProgram& program, bool padPlayer) {
+void PlayersRun(const ProgramBody& program, bool padPlayer) {
   ConsoleOptions options;
   options.startTimeOfDay = page::LocalTimeOfDay();
   std::ostringstream recording;
@@ -64,13 +61,13 @@ void PlayersRun(const WebProgram& program, bool padPlayer) {
   page::ProgramBegan(false);
   WebHost host(SteadyClock::now(), padPlayer, &recorder);
   Console console(host, options);
-  recorder.End(RunToEnd(program, console));
+  recorder.End(Play(program, console));
   host.Finish(console.Now());
   TheSession().latest = {recording.str(), host.Flight()};
   page::ProgramEnded(false, {});
 }
 
-void Watch(const WebProgram& program, Replay replay) {
+void Watch(const ProgramBody& program, Replay replay) {
   ConsoleOptions options;
   if (replay.script.startTimeOfDay) options.startTimeOfDay = *replay.script.startTimeOfDay;
   if (replay.script.speed) options.speed = *replay.script.speed;
@@ -80,7 +77,7 @@ void Watch(const WebProgram& program, Replay replay) {
   WebHost host(SteadyClock::now(), false, nullptr, &keys);
   Console console(host, options);
   std::string message;
-  const RunEnd ended = RunToEnd(program, console, &message);
+  const RunEnd ended = Play(program, console, &message);
   host.Finish(console.Now());
   std::string note;
   if (host.LeftReplay()) {
@@ -99,7 +96,7 @@ void Watch(const WebProgram& program, Replay replay) {
 
 const WebRun& LatestWebRun() { return TheSession().latest; }
 
-int RunWeb(const WebProgram& program) {
+int RunWeb(const ProgramBody& program) {
   page::DescribeKeys(GameCodes(), TouchButtons());
   for (;;) {
     const page::StartRequest request = AwaitStart();

@@ -1,20 +1,17 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "console/console.h"
+#include "console/program_end.h"
 #include "host/script/flight_log.h"
 
 namespace zef {
-
-using WebProgram = std::function<void(Console&)>;
 
 // Plays `program` in the page, again and again: each run starts at the player's gesture (browsers
 // allow sound only after one), machine time 0 and the audio clock together; when it ends its last
 // screen stays until the next gesture. A player's run is recorded, to be shared as a replay link; a
 // replay the page hands over (ZefStartReplay) plays its recording's keys instead. Never returns.
-int RunWeb(const WebProgram& program);
+int RunWeb(const ProgramBody& program);
 
 // The player's latest run in the page: its recording as the recorder writes it, and what the game's
 // logbook told of it.

@@ -88,7 +88,7 @@ bool ReadPng(const std::string& path, PngFile& out) {
 // --- The text mode ---
 
 TEST(RenderText, IsTheVgaPictureOf80By25NineDotCells) {
-  const RgbImage image = RenderScreen(testing::EmptyTextScreen(), RenderOptions{});
+  const RgbImage image = RenderScreen(testing::EmptyTextScreen(), BlinkPhases{});
   EXPECT_EQ(image.width, 720);
   EXPECT_EQ(image.height, 400);
   EXPECT_EQ(image.rgb.size(), 720u * 400u * 3u);
@@ -97,7 +97,7 @@ TEST(RenderText, IsTheVgaPictureOf80By25NineDotCells) {
 TEST(RenderText, CellShowsItsGlyphInTheAttributeColours) {
   Screen screen = testing::EmptyTextScreen();
   screen.CellAt(3, 5) = {'A', Attribute::Make(14, 1, false)};
-  const RgbImage image = RenderScreen(screen, RenderOptions{});
+  const RgbImage image = RenderScreen(screen, BlinkPhases{});
 
   const std::vector<std::string> glyph = {
       ".........", ".........", "...#.....", "..###....", ".##.##...", "##...##..", "##...##..", "#######..",
@@ -118,7 +118,7 @@ TEST(RenderText, LineDrawingJoinsAcrossTheNinthColumn) {
   Screen screen = testing::EmptyTextScreen();
   screen.CellAt(1, 1) = {0xC4, Attribute::Make(7, 0, false)};
   screen.CellAt(1, 2) = {0xC4, Attribute::Make(7, 0, false)};
-  const RgbImage image = RenderScreen(screen, RenderOptions{});
+  const RgbImage image = RenderScreen(screen, BlinkPhases{});
   for (int x = 0; x < 18; ++x) {
     EXPECT_EQ(PixelOf(image, x, 7), kLightGrey) << "x " << x;
     EXPECT_EQ(PixelOf(image, x, 6), kBlack) << "x " << x;
@@ -130,11 +130,11 @@ TEST(RenderText, BlinkingCellShowsItsGlyphOnlyInTheOnPhase) {
   screen.CellAt(10, 40) = {0xDB, Attribute::Make(4, 1, true)};
   screen.CellAt(10, 41) = {0xDB, Attribute::Make(4, 1, false)};
 
-  const RgbImage on = RenderScreen(screen, RenderOptions{.blinkVisible = true, .cursorVisible = true});
+  const RgbImage on = RenderScreen(screen, BlinkPhases{.blinkVisible = true, .cursorVisible = true});
   EXPECT_EQ(CellArt(on, 10, 40, kRed), Blank('#'));
   EXPECT_EQ(CellArt(on, 10, 41, kRed), Blank('#'));
 
-  const RgbImage off = RenderScreen(screen, RenderOptions{.blinkVisible = false, .cursorVisible = true});
+  const RgbImage off = RenderScreen(screen, BlinkPhases{.blinkVisible = false, .cursorVisible = true});
   EXPECT_EQ(CellArt(off, 10, 40, kBlue), Blank('#'));
   EXPECT_EQ(CellArt(off, 10, 41, kRed), Blank('#'));
 }
@@ -152,7 +152,7 @@ TEST(RenderText, UnderlineCursorLightsTheTwoBottomScanLines) {
   screen.cursorRow = 5;
   screen.cursorColumn = 10;
   screen.cursorShape = CursorShape::Underline;
-  const RgbImage image = RenderScreen(screen, RenderOptions{});
+  const RgbImage image = RenderScreen(screen, BlinkPhases{});
   EXPECT_EQ(CellArt(image, 5, 10, kYellow), LitFromRow(14));
   EXPECT_EQ(CellArt(image, 5, 11, kBlack), Blank('#'));
 }
@@ -164,7 +164,7 @@ TEST(RenderText, InsertModeCursorIsAHalfBlock) {
   screen.cursorRow = 5;
   screen.cursorColumn = 10;
   screen.cursorShape = CursorShape::HalfBlock;
-  const RgbImage image = RenderScreen(screen, RenderOptions{});
+  const RgbImage image = RenderScreen(screen, BlinkPhases{});
   EXPECT_EQ(CellArt(image, 5, 10, kYellow), LitFromRow(8));
 }
 
@@ -173,11 +173,11 @@ TEST(RenderText, CursorIsDarkInItsOffPhaseAndWhenNotShown) {
   screen.cursorRow = 1;
   screen.cursorColumn = 1;
   screen.cursorShown = true;
-  const RgbImage offPhase = RenderScreen(screen, RenderOptions{.blinkVisible = true, .cursorVisible = false});
+  const RgbImage offPhase = RenderScreen(screen, BlinkPhases{.blinkVisible = true, .cursorVisible = false});
   EXPECT_EQ(CellArt(offPhase, 1, 1, kBlack), Blank('#'));
 
   screen.cursorShown = false;
-  const RgbImage hidden = RenderScreen(screen, RenderOptions{});
+  const RgbImage hidden = RenderScreen(screen, BlinkPhases{});
   EXPECT_EQ(CellArt(hidden, 1, 1, kBlack), Blank('#'));
 }
 
@@ -190,7 +190,7 @@ TEST(RenderGraphics, PixelsGoThroughThePalette) {
   screen.palette[40] = {63, 0, 0};
   screen.palette[200] = {1, 32, 62};
   screen.PixelAt(100, 50) = 200;
-  const RgbImage image = RenderScreen(screen, RenderOptions{});
+  const RgbImage image = RenderScreen(screen, BlinkPhases{});
   ASSERT_EQ(image.width, 320);
   ASSERT_EQ(image.height, 200);
   EXPECT_EQ(PixelOf(image, 0, 0), kYellow);
@@ -212,8 +212,8 @@ TEST(RenderGraphics, CursorIsAnUnderlineInTheTextColour) {
     screen.cursorRow = 3;
     screen.cursorColumn = 2;
     screen.cursorColour = 14;
-    const RgbImage lit = RenderScreen(screen, RenderOptions{});
-    const RgbImage dark = RenderScreen(screen, RenderOptions{.blinkVisible = true, .cursorVisible = false});
+    const RgbImage lit = RenderScreen(screen, BlinkPhases{});
+    const RgbImage dark = RenderScreen(screen, BlinkPhases{.blinkVisible = true, .cursorVisible = false});
     for (int y = 0; y < c.cellHeight; ++y) {
       for (int x = 0; x < 8; ++x) {
         const int px = 8 + x;
@@ -276,7 +276,7 @@ TEST(Png, SixteenColourPictureIsStillEightBitWithTheFullPalette) {
 TEST(Png, RgbPictureReadsBackByteForByte) {
   Screen screen = testing::EmptyTextScreen();
   screen.CellAt(1, 1) = {'Z', Attribute::Make(9, 3, false)};
-  const RgbImage image = RenderScreen(screen, RenderOptions{});
+  const RgbImage image = RenderScreen(screen, BlinkPhases{});
   const std::string path = TempPath("rgb.png");
   const Result<void> written = WriteRgbPng(path, image);
   ASSERT_TRUE(written) << written.Error();

@@ -7,7 +7,7 @@ namespace zef {
 namespace {
 
 // The painter's picture, checked against a fresh painting of the same screen.
-void ExpectSameAsFresh(const ScreenPainter& painter, const Screen& screen, const RenderOptions& phases) {
+void ExpectSameAsFresh(const ScreenPainter& painter, const Screen& screen, const BlinkPhases& phases) {
   ScreenPainter fresh;
   fresh.Paint(screen, phases);
   ASSERT_EQ(painter.Width(), fresh.Width());
@@ -93,10 +93,10 @@ TEST(ScreenPainter, TheCursorsBlinkRedrawsItsCellAndABlinkingCellsBlinkRedrawsTh
   screen.cursorColumn = 3;
   screen.CellAt(20, 40) = {'X', Attribute::Make(7, 0, true)};
   painter.Paint(screen, {.blinkVisible = true, .cursorVisible = true});
-  const RenderOptions cursorOff{.blinkVisible = true, .cursorVisible = false};
+  const BlinkPhases cursorOff{.blinkVisible = true, .cursorVisible = false};
   EXPECT_EQ(painter.Paint(screen, cursorOff).areas, (std::vector<Rect>{{18, 16, 9, 16}}));
   ExpectSameAsFresh(painter, screen, cursorOff);
-  const RenderOptions blinkOff{.blinkVisible = false, .cursorVisible = false};
+  const BlinkPhases blinkOff{.blinkVisible = false, .cursorVisible = false};
   EXPECT_EQ(painter.Paint(screen, blinkOff).areas, (std::vector<Rect>{{39 * 9, 19 * 16, 9, 16}}));
   ExpectSameAsFresh(painter, screen, blinkOff);
 }

@@ -232,7 +232,7 @@ TEST_P(Layering, TheFolderGraphHasNoCycle) {
 // The native build, and the web build when emscripten is there: only it compiles the page's host and the
 // page's and node's programs.
 const Build kBuilds[] = {
-    {"Native", ZEF_NATIVE_LAYERS, "host/sdl/window_host.cpp"},
+    {"Native", ZEF_NATIVE_LAYERS, "host/live/window_host.cpp"},
 #ifdef ZEF_WEB_LAYERS
     {"Web", ZEF_WEB_LAYERS, "host/web/web_host.cpp"},
 #endif

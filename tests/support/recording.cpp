@@ -45,12 +45,7 @@ std::string RecordingOf(const std::string& scriptText) {
   HeadlessHost headless(std::move(*script), {kDefaultMaxTime, std::nullopt});
   RecordingHost host(headless, recorder);
   Console console(host, options);
-  int status = 0;
-  try {
-    RunProgram(console);
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  }
+  const int status = RunToEnd(console, RunProgram).status;
   recorder.End({console.Now(), status});
   return recording.str();
 }

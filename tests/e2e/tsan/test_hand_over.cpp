@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "console/pc_keys.h"
+#include "host/live/exchange.h"
+#include "host/live/program_thread.h"
+#include "host/live/speaker_output.h"
+#include "host/live/window_host.h"
 #include "host/script/recorder.h"
-#include "host/sdl/exchange.h"
-#include "host/sdl/program_thread.h"
-#include "host/sdl/speaker_output.h"
-#include "host/sdl/window_host.h"
 
 namespace zef {
 namespace {

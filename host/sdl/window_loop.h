@@ -4,50 +4,43 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "host/live/exchange.h"
 #include "host/live/keyboard_core.h"
+#include "host/live/program_thread.h"
+#include "host/live/refresh_schedule.h"
+#include "host/live/window_host.h"
 #include "host/render/blink.h"
 #include "host/render/frame.h"
 #include "host/script/recorder.h"
 #include "host/sdl/audio_out.h"
-#include "host/sdl/exchange.h"
 #include "host/sdl/game_pads.h"
-#include "host/sdl/program_thread.h"
-#include "host/sdl/refresh_schedule.h"
+#include "host/sdl/play_in_window.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/video.h"
-#include "host/sdl/window_host.h"
 
 namespace zef {
 
-// What a window run is asked for beyond the window itself.
-struct WindowSettings {
-  Micros startTimeOfDay = 0;
-  double speed = 1.0;
-  std::vector<std::ostream*> recordings;  // where the keys are written as a script
-  int volume = 50;                        // 0 to 100
-  bool mute = false;
-  // A replay: the program's keys come from this host (the headless host on the recording), each at its
-  // machine time; the player's keys do not reach the program, and Esc leaves.
-  Host* replay = nullptr;
-};
-
-// The main thread's side of a run in a window: SDL's events in, the picture out at the display's
+// The window's event loop, on the main thread: SDL's events in, the picture out at the display's
 // refresh, the host keys, the sound device, and the end of the program shown until a key.
-class WindowRun {
+class WindowLoop {
  public:
-  WindowRun(const WindowSettings& settings, std::unique_ptr<Video> video, Uint32 wakeEvent)
+  WindowLoop(const WindowSettings& settings, std::unique_ptr<Video> video, Uint32 wakeEvent)
       : m_settings(settings), m_video(std::move(video)), m_wakeEvent(wakeEvent), m_speed(settings.speed) {}
 
-  int Run(const ProgramBody& program);
+  // Starts the program on its thread, with the sound device, the game controllers and the recording.
+  void Start(const ProgramBody& program);
+  // Runs the window until it closes; returns the exit status.
+  int Run();
   // How the program ended, once Run has returned.
   const std::optional<ProgramOutcome>& Outcome() const { return m_outcome; }
   // What the game's logbook told of the run, once Run has returned.
   FlightLog Flight() const { return m_host ? m_host->Flight() : FlightLog{}; }
 
  private:
+  // On the program's thread as it ends: the end goes to the recording.
+  void RecordEnd(const Console& console, const ProgramOutcome& outcome);
   void Handle(const SDL_Event& event, std::vector<KeyAction>& actions);
   void Act(const KeyAction& action);
   void UpdateTitle();
@@ -88,9 +81,8 @@ class WindowRun {
   bool m_screenPending = false;  // the program has published screens that no refresh has shown yet
   bool m_redraw = false;
   bool m_repaintAll = false;  // the window lost its pixels or changed size
-  Blinking m_blinking;  // of the front screen
-  RenderOptions m_shownPhases;
-  std::optional<RefreshSchedule> m_refreshes;  // from the start of Run
+  ShownBlinks m_blinks;  // of the front screen
+  std::optional<RefreshSchedule> m_refreshes;  // from the start
 };
 
 }  // namespace zef

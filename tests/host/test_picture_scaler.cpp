@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/sdl/picture_scaler.h"
+#include "host/render/picture_scaler.h"
 
 namespace zef {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "host/sdl/speaker_output.h"
+#include "host/live/speaker_output.h"
 
 namespace zef {
 namespace {
@@ -40,7 +40,7 @@ struct Device {
 };
 
 // The machine waits for a key while the wall clock runs: its horizon runs with the wall clock.
-void Waiting(Device& device, Micros now) { device.horizon.Report(now, kForever, Pacer(kStart)); }
+void Waiting(Device& device, Micros now) { device.horizon.Report({now, kForever, Pacer(kStart), {}}); }
 
 TEST(SpeakerOutput, SilentUntilTheMachineHasStarted) {
   Device device;
@@ -62,7 +62,7 @@ TEST(SpeakerOutput, PlaysTheMachinesTimeAFixedLagBehind) {
 TEST(SpeakerOutput, AToneQueuedPlaysOnThroughAStallOfTheMachine) {
   Device device;
   // Busy at 100 ms, then stuck there: the tone it queued still sounds to its end.
-  device.horizon.Report(100'000, 100'000, Pacer(kStart));
+  device.horizon.Report({100'000, 100'000, Pacer(kStart), {}});
   device.timeline.Add({95'000, 95'000 + 27'463, 800});
   for (int k = 0; k < 10; ++k) device.Pull(kStart + milliseconds(100 + 10 * k));
   const auto [first, last] = device.Sounding();
@@ -71,10 +71,10 @@ TEST(SpeakerOutput, AToneQueuedPlaysOnThroughAStallOfTheMachine) {
 
 TEST(SpeakerOutput, SilenceIsNotPlayedAheadOfTheMachine) {
   Device device;
-  device.horizon.Report(100'000, 100'000, Pacer(kStart));
+  device.horizon.Report({100'000, 100'000, Pacer(kStart), {}});
   for (int k = 0; k < 10; ++k) device.Pull(kStart + milliseconds(100 + 10 * k));
   // The machine comes back and queues a tone just after where it stood: none of it is lost.
-  device.horizon.Report(100'000, kForever, Pacer(kStart + milliseconds(200), 100'000));
+  device.horizon.Report({100'000, kForever, Pacer(kStart + milliseconds(200), 100'000), {}});
   device.timeline.Add({101'716, 101'716 + 10'297, 700});
   for (int k = 0; k < 10; ++k) device.Pull(kStart + milliseconds(210 + 10 * k));
   const auto [first, last] = device.Sounding();

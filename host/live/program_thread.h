@@ -4,11 +4,10 @@
 #include <thread>
 
 #include "console/console.h"
-#include "host/sdl/exchange.h"
+#include "console/program_end.h"
+#include "host/live/exchange.h"
 
 namespace zef {
-
-using ProgramBody = std::function<void(Console&)>;
 
 // The program on its own thread, on a console over `host`. When the program ends (by its own end, a
 // fault, or the window's quit), the outcome goes to the exchange; `onEnd` runs first, on the program

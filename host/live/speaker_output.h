@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "host/live/live_wait.h"
 #include "host/live/pacer.h"
 #include "host/live/speaker_sound.h"
 #include "host/live/tone_timeline.h"
@@ -17,7 +18,8 @@ namespace zef {
 // wait, machine time runs with the wall clock up to the wait's deadline.
 class SoundHorizon {
  public:
-  void Report(Micros now, Micros deadline, const Pacer& pacer);
+  // The machine waits (or is busy) as `wait` says, until the next Report.
+  void Report(const LiveWait& wait);
   // The machine is paused at `at` until the next Report.
   void Hold(Micros at);
   // The horizon at `wall`; nothing before the machine's first call into the host.
@@ -27,9 +29,8 @@ class SoundHorizon {
   mutable std::mutex m_mutex;
   bool m_known = false;
   bool m_held = false;
-  Micros m_now = 0;
-  Micros m_deadline = 0;
-  Pacer m_pacer{WallTime{}};
+  Micros m_heldAt = 0;
+  LiveWait m_wait;
 };
 
 // Feeds the sound device from the tone timeline. The device has its own sample clock, which plays the

@@ -1,6 +1,6 @@
-#include "host/sdl/exchange.h"
+#include "host/live/exchange.h"
 
-#include "host/sdl/refresh_schedule.h"
+#include "host/live/refresh_schedule.h"
 
 #include <utility>
 
@@ -77,13 +77,13 @@ bool Exchange::AwaitOutcome(std::chrono::milliseconds timeout) const {
   return m_finished.wait_for(lock, timeout, [this] { return m_outcome.has_value(); });
 }
 
-Exchange::Next Exchange::Await(std::optional<WallTime> until) {
+NextInput Exchange::Await(std::optional<WallTime> until) {
   std::unique_lock lock(m_mutex);
   for (;;) {
-    if (m_quit) return {Next::Kind::Quit, {}, {}};
-    if (m_paused) return {Next::Kind::Pause, {}, m_pausedAt};
+    if (m_quit) return {NextInput::Kind::Quit, {}, {}};
+    if (m_paused) return {NextInput::Kind::Pause, {}, m_pausedAt};
     if (!m_inbox.empty()) {
-      Next next{Next::Kind::Event, std::move(m_inbox.front()), {}};
+      NextInput next{NextInput::Kind::Event, std::move(m_inbox.front()), {}};
       m_inbox.pop_front();
       return next;
     }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/sdl/refresh_schedule.h"
+#include "host/live/refresh_schedule.h"
 
 namespace zef {
 namespace {

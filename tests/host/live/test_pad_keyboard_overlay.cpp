@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/font.h"
-#include "host/sdl/pad_keyboard_overlay.h"
+#include "host/live/pad_keyboard_overlay.h"
 
 namespace zef {
 namespace {

@@ -1,31 +1,29 @@
-#include "host/sdl/speaker_output.h"
+#include "host/live/speaker_output.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace zef {
 
-void SoundHorizon::Report(Micros now, Micros deadline, const Pacer& pacer) {
+void SoundHorizon::Report(const LiveWait& wait) {
   const std::lock_guard lock(m_mutex);
   m_known = true;
   m_held = false;
-  m_now = now;
-  m_deadline = deadline;
-  m_pacer = pacer;
+  m_wait = wait;
 }
 
 void SoundHorizon::Hold(Micros at) {
   const std::lock_guard lock(m_mutex);
   m_known = true;
   m_held = true;
-  m_now = at;
+  m_heldAt = at;
 }
 
 std::optional<Micros> SoundHorizon::At(WallTime wall) const {
   const std::lock_guard lock(m_mutex);
   if (!m_known) return std::nullopt;
-  if (m_held) return m_now;
-  return std::max(m_now, std::min(m_deadline, m_pacer.MachineAt(wall)));
+  if (m_held) return m_heldAt;
+  return m_wait.FinalAt(wall);
 }
 
 SpeakerOutput::SpeakerOutput(ToneTimeline& timeline, const SoundHorizon& horizon, int sampleRate, float amplitude)

@@ -1,7 +1,4 @@
-#include "host/sdl/window_run.h"
-
-#include <pthread.h>
-#include <signal.h>
+#include "host/sdl/window_loop.h"
 
 #include <algorithm>
 #include <array>
@@ -58,7 +55,7 @@ std::string ScreenshotName() {
 
 }  // namespace
 
-int WindowRun::Run(const ProgramBody& program) {
+void WindowLoop::Start(const ProgramBody& program) {
   ConsoleOptions options;
   options.startTimeOfDay = m_settings.startTimeOfDay;
   options.speed = m_settings.speed;
@@ -89,27 +86,24 @@ int WindowRun::Run(const ProgramBody& program) {
   m_host = std::make_unique<WindowHost>(m_exchange, m_timeline, m_horizon, m_recorder.get(), SteadyClock::now(),
                                         m_settings.replay);
   m_program = std::make_unique<ProgramThread>(
-      *m_host, m_exchange, options, program, [this](const Console& console, const ProgramOutcome& outcome) {
-        if (!m_recorder) return;
-        if (outcome.quit) {
-          m_recorder->Comment("the window was closed at " + SecondsText(console.Now()));
-          return;
-        }
-        m_recorder->End({outcome.at, outcome.status});
-        m_recorder->Comment("its last screen, as --out writes it:");
-        std::string json = ScreenJson(console.CurrentScreen(), console.Now());
-        while (!json.empty() && json.back() == '\n') json.pop_back();
-        m_recorder->Comment("screen " + json);
-      });
+      *m_host, m_exchange, options, program,
+      [this](const Console& console, const ProgramOutcome& outcome) { RecordEnd(console, outcome); });
+}
 
-  // Every other thread now exists with SIGINT and SIGTERM blocked: they come to this one, which SDL
-  // wakes to turn them into a quit.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+void WindowLoop::RecordEnd(const Console& console, const ProgramOutcome& outcome) {
+  if (!m_recorder) return;
+  if (outcome.quit) {
+    m_recorder->Comment("the window was closed at " + SecondsText(console.Now()));
+    return;
+  }
+  m_recorder->End({outcome.at, outcome.status});
+  m_recorder->Comment("its last screen, as --out writes it:");
+  std::string json = ScreenJson(console.CurrentScreen(), console.Now());
+  while (!json.empty() && json.back() == '\n') json.pop_back();
+  m_recorder->Comment("screen " + json);
+}
 
+int WindowLoop::Run() {
   for (;;) {
     SDL_Event event;
     std::vector<KeyAction> actions;
@@ -141,7 +135,7 @@ int WindowRun::Run(const ProgramBody& program) {
   }
 }
 
-int WindowRun::Close() {
+int WindowLoop::Close() {
   if (m_audio) m_audio->Stop();
   if (!m_outcome) {
     m_exchange.RequestQuit();
@@ -161,14 +155,14 @@ int WindowRun::Close() {
   return m_outcome->status;
 }
 
-void WindowRun::Wake(int code) {
+void WindowLoop::Wake(int code) {
   SDL_Event event{};
   event.type = m_wakeEvent;
   event.user.code = code;
   SDL_PushEvent(&event);
 }
 
-void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) {
+void WindowLoop::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) {
   if (event.type == m_wakeEvent && event.user.code == kAudioWakes) {
     if (m_audio) m_audio->Tend();
     return;
@@ -203,7 +197,7 @@ void WindowRun::Handle(const SDL_Event& event, std::vector<KeyAction>& actions) 
   }
 }
 
-void WindowRun::Act(const KeyAction& action) {
+void WindowLoop::Act(const KeyAction& action) {
   const WallTime now = SteadyClock::now();
   using Kind = KeyAction::Kind;
   switch (action.kind) {
@@ -247,7 +241,7 @@ void WindowRun::Act(const KeyAction& action) {
   }
 }
 
-void WindowRun::UpdateTitle() {
+void WindowLoop::UpdateTitle() {
   std::string title = "ZEF Pilot";
   if (m_outcome) {
     title += " - the program has ended; press a key to close";
@@ -263,17 +257,17 @@ void WindowRun::UpdateTitle() {
   m_video->SetTitle(title);
 }
 
-void WindowRun::Screenshot() {
+void WindowLoop::Screenshot() {
   if (!m_haveScreen) return;
   const std::string name = ScreenshotName();
-  if (const Result<void> written = WriteRgbPng(name, RenderScreen(m_front, m_shownPhases))) {
+  if (const Result<void> written = WriteRgbPng(name, RenderScreen(m_front, m_blinks.Drawn()))) {
     std::cerr << "zefpilot: screenshot " << name << "\n";
   } else {
     std::cerr << "zefpilot: no screenshot: " << written.Error() << "\n";
   }
 }
 
-int WindowRun::TimeoutMillis() const {
+int WindowLoop::TimeoutMillis() const {
   const WallTime now = SteadyClock::now();
   auto until = [&](WallTime t) {
     return static_cast<int>(std::clamp<std::int64_t>((duration_cast<std::chrono::microseconds>(t - now).count() + 999) / 1000, 0, 1'000'000));
@@ -287,9 +281,8 @@ int WindowRun::TimeoutMillis() const {
   if (m_screenPending) {
     if (const std::optional<WallTime> due = m_exchange.NextDue()) consider(*due);
   }
-  if (m_haveScreen) {
-    const BlinkClock::Duration next = BlinkClock::NextChange(now - m_started, m_blinking);
-    if (next != BlinkClock::Duration::zero()) consider(m_started + duration_cast<SteadyClock::duration>(next));
+  if (const ShownBlinks::Duration next = m_blinks.NextChange(now - m_started); next != ShownBlinks::Duration::zero()) {
+    consider(m_started + duration_cast<SteadyClock::duration>(next));
   }
   if (m_pads) {
     // The controllers are read at every wake-up; besides, while one holds a key at each refresh, so
@@ -303,13 +296,13 @@ int WindowRun::TimeoutMillis() const {
   return wake ? until(*wake) : -1;
 }
 
-void WindowRun::PresentIfDue() {
+void WindowLoop::PresentIfDue() {
   const WallTime now = SteadyClock::now();
   const WallTime refresh = m_refreshes->RefreshAt(now);
   if (m_refreshes->Presented(refresh)) return;
   if (m_screenPending) {
     if (m_exchange.TakeScreen(m_front, refresh)) {
-      m_blinking = WhatBlinks(m_front);
+      m_blinks.Show(m_front);
       m_haveScreen = true;
       m_redraw = true;
     }
@@ -323,13 +316,11 @@ void WindowRun::PresentIfDue() {
     }
   }
   if (!m_haveScreen) return;
-  const RenderOptions phases = BlinkClock::PhasesAt(refresh - m_started);
-  if (m_blinking.Changes(m_shownPhases, phases)) m_redraw = true;
+  if (m_blinks.Changed(refresh - m_started)) m_redraw = true;
   if (!m_redraw) return;
   m_redraw = false;
-  m_shownPhases = phases;
   // The refresh is taken, and with vsync its moment learnt, only by a picture that reached the window.
-  if (!m_video->Show(m_front, phases, m_repaintAll)) return;
+  if (!m_video->Show(m_front, m_blinks.Draw(refresh - m_started), m_repaintAll)) return;
   m_repaintAll = false;
   m_refreshes->Present(refresh);
   if (m_video->Vsync()) {

@@ -1,4 +1,4 @@
-#include "host/sdl/picture_scaler.h"
+#include "host/render/picture_scaler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/sdl/refresh_schedule.h"
+#include "host/live/refresh_schedule.h"
 
 namespace zef {
 

@@ -11,18 +11,11 @@
 
 #include "console/host.h"
 #include "console/screen.h"
+#include "host/live/live_wait.h"
 #include "host/live/pacer.h"
 #include "host/render/presenter.h"
 
 namespace zef {
-
-// An input event as the window saw it, stamped with the wall clock; the program thread gives it its
-// machine time.
-struct WallEvent {
-  InputEvent event{};
-  WallTime wall{};
-  std::string note{};  // for a recording: what was really pressed, when `event.key` only stands in for it
-};
 
 // How the program ended.
 struct ProgramOutcome {
@@ -66,14 +59,9 @@ class Exchange {
 
   // --- The program's side ---
 
-  struct Next {
-    enum class Kind { Event, Quit, Pause, Timeout } kind = Kind::Timeout;
-    WallEvent event;   // Event
-    WallTime pausedAt{};  // Pause
-  };
   // The next thing for the program: a quit, a pause, or an event; waits for one until `until`
   // (nothing: do not wait; WallTime::max(): no time limit).
-  Next Await(std::optional<WallTime> until);
+  NextInput Await(std::optional<WallTime> until);
   // While paused: waits for the end of the pause and returns its wall time, or nothing on a quit.
   std::optional<WallTime> AwaitResume();
   // Hands `staged` over as the newest screen, due at `due`; `staged` gets back a spare to fill next time.

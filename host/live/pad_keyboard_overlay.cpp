@@ -1,4 +1,4 @@
-#include "host/sdl/pad_keyboard_overlay.h"
+#include "host/live/pad_keyboard_overlay.h"
 
 #include <algorithm>
 #include <string>

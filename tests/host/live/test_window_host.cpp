@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "host/headless/headless_host.h"
-#include "host/sdl/window_host.h"
+#include "host/live/window_host.h"
 
 namespace zef {
 namespace {

@@ -1,10 +1,8 @@
-#include "host/sdl/program_thread.h"
+#include "host/live/program_thread.h"
 
 #include <pthread.h>
 
 #include <exception>
-
-#include "console/program_end.h"
 
 namespace zef {
 
@@ -14,17 +12,11 @@ ProgramThread::ProgramThread(Host& host, Exchange& exchange, const ConsoleOption
         // Named apart from the window's thread, for whoever measures either.
         pthread_setname_np(pthread_self(), "zef-program");
         ProgramOutcome outcome;
+        // Nothing may leave the thread: whatever else goes wrong ends the run with its message.
         try {
           Console console(host, options);
-          try {
-            program(console);
-            console.EndProgram();  // a program that runs off its end ends as EndProgram ends it
-          } catch (const ProgramEnd& end) {
-            outcome.status = end.status;
-            outcome.message = end.message;
-          }
-          outcome.at = console.Now();
-          outcome.quit = exchange.QuitRequested();
+          ProgramEnd end = RunToEnd(console, program);
+          outcome = {end.status, console.Now(), std::move(end.message), exchange.QuitRequested()};
           if (onEnd) onEnd(console, outcome);
         } catch (const std::exception& e) {
           outcome.status = 1;
