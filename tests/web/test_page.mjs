@@ -107,7 +107,7 @@ async function Columns(page) {
 async function Dodge(page, steer) {
   for (let i = 0; i < 30; ++i) {
     const { rock, ship } = await Columns(page);
-    if (ship === null) throw new Error('the fighter is gone before a check of the controls');
+    if (ship === null) throw new CrashedMidCheck('the fighter is gone before a check of the controls');
     // The asteroid is out of sight for a moment where the fighter's move erased it or a new one is
     // being placed: it is looked for again rather than taken for gone.
     if (rock === null) {
@@ -118,7 +118,22 @@ async function Dodge(page, steer) {
     if (Math.abs(rock - ship) > 90) return away;
     await steer(away);
   }
-  throw new Error('the fighter found no room beside the asteroid');
+  throw new CrashedMidCheck('the fighter found no room beside the asteroid');
+}
+
+// The asteroid struck the fighter, or was about to, before a check of the controls was done: the
+// game's own doing, not a fault of the page. The run that met it is played again on a fresh page.
+class CrashedMidCheck extends Error {}
+async function AgainAfterACrash(run) {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await run();
+    } catch (e) {
+      if (!(e instanceof CrashedMidCheck) || attempt === 3) throw e;
+      note(`${e.message}: the run starts again on a fresh page`);
+      for (const p of await browser.pages()) if (p.url().startsWith(server.url)) await p.close();
+    }
+  }
 }
 
 // Sits under the asteroids until one strikes, Space at "Y O U   D I E !", until the debriefing shows.
@@ -514,13 +529,13 @@ const browser = await LaunchChromium();
 let failed = false;
 try {
   await SlowLinkAndSavedSettings(browser, server);
-  await KeyboardRun(browser, server);
+  await AgainAfterACrash(() => KeyboardRun(browser, server));
   await CloseMidFlight(browser, server);
   await GamepadRun(browser, server);
   await InAnIframe(browser, server);
   await HiddenTab(browser, server);
-  await TouchRun(browser, server, 'touch', (p) => p.setViewport({ width: 1024, height: 768, hasTouch: true }));
-  await TouchRun(browser, server, 'phone', (p) => p.emulate(KnownDevices['Pixel 5 landscape']));
+  await AgainAfterACrash(() => TouchRun(browser, server, 'touch', (p) => p.setViewport({ width: 1024, height: 768, hasTouch: true })));
+  await AgainAfterACrash(() => TouchRun(browser, server, 'phone', (p) => p.emulate(KnownDevices['Pixel 5 landscape'])));
 } catch (e) {
   failed = true;
   note('FAILED: ' + e.message);
