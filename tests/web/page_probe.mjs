@@ -32,6 +32,9 @@ export async function Picture(page) {
   };
 }
 
+// "Y O U   D I E !" flashing in red after a crash, until Space.
+export const CrashMessageShown = (picture) => picture.count([255, 85, 85]) + picture.count([170, 0, 0]) > 40;
+
 // The mean column (or with `rows`, the mean row) of the pixels in rows `top` to `bottom` that `match`
 // (r, g, b); null for none.
 export function Centroid(picture, match, top, bottom, rows = false) {

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { KnownDevices } from 'puppeteer-core';
 import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
-import { AnswerMillis, AtMenu, CheckLaser, Centroid, OpenPage, Picture, RendererShare, Sleep, SteeringLatencies, Median, Wait, Within } from './page_probe.mjs';
+import { AnswerMillis, AtMenu, CheckLaser, Centroid, CrashMessageShown, OpenPage, Picture, RendererShare, Sleep, SteeringLatencies, Median, Wait, Within } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
 
 const [pageDir, artifacts, seedText] = process.argv.slice(2);
@@ -143,8 +143,7 @@ async function FlyIntoACrash(page, steer) {
     const p = await Picture(page);
     if (p.width === 640) break;
     if (Date.now() > deadline) throw new Error('no crash within 90 s');
-    // After the crash "Y O U   D I E !" flashes in red until Space.
-    if (p.count([255, 85, 85]) + p.count([170, 0, 0]) > 40) {
+    if (CrashMessageShown(p)) {
       await Screenshot(page, 'crash');
       await steer('Space');
       continue;

@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
-import { Centroid, DecodePng, OpenPage, Phases, Picture, SameButTheCursor, SamePicture, SameScreen, Sleep, Wait } from './page_probe.mjs';
+import { Centroid, CrashMessageShown, DecodePng, OpenPage, Phases, Picture, SameButTheCursor, SamePicture, SameScreen, Sleep, Wait } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
 
 const [pageDir, artifacts, native, seedText] = process.argv.slice(2);
@@ -48,7 +48,7 @@ async function FlyUpIntoTheAsteroid(page, person) {
     const p = await Picture(page);
     if (p.width === 640) return;
     if (Date.now() > deadline) throw new Error('no crash within 60 s');
-    if (p.count([255, 85, 85]) + p.count([170, 0, 0]) > 40) {
+    if (CrashMessageShown(p)) {
       await person.press('Space');
       continue;
     }
@@ -146,8 +146,8 @@ async function Watch(browser, server, flight) {
       found = moment.pictures.some((p) => same(last, p));
       if (found) break;
       await Sleep(30);
-      // The player's keys do not steer a replay.
-      if (moment.what === 'the debriefing') await page.keyboard.press('ArrowLeft', { delay: 80 });
+      // The player's keys do not steer a replay: an arrow held as a person holds one.
+      if (moment.what === 'the debriefing') await person.press('ArrowLeft');
     }
     if (!found) {
       const expected = moment.pictures[0];

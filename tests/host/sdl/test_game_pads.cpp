@@ -87,6 +87,17 @@ class GamePadsTest : public ::testing::Test {
     return *m_plugged.back();
   }
   std::vector<KeyAction> Read() { return zef::Read(*m_pads, m_keys); }
+  // A pad whose A, pressed while the program reads a line, brought the on-screen keyboard up; A is
+  // still held.
+  VirtualPad& KeyboardBroughtUp() {
+    VirtualPad& pad = Plug();
+    Read();
+    std::vector<KeyAction> none;
+    m_keys.ReadingLine(true, none);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    Read();
+    return pad;
+  }
   // The on-screen keyboard while a pad player types on it; nothing otherwise.
   const PadKeyboard* Keyboard() const {
     return m_keys.Pads().KeyboardShown() ? &m_keys.Pads().Keyboard() : nullptr;
@@ -301,12 +312,7 @@ TEST_F(GamePadsTest, AtALineAPadPlayerTypesOnTheOnScreenKeyboard) {
 }
 
 TEST_F(GamePadsTest, TheStickMovesTheHighlight) {
-  VirtualPad& pad = Plug();
-  Read();
-  std::vector<KeyAction> none;
-  m_keys.ReadingLine(true, none);
-  pad.Button(SDL_CONTROLLER_BUTTON_A, true);
-  Read();
+  VirtualPad& pad = KeyboardBroughtUp();
   pad.Button(SDL_CONTROLLER_BUTTON_A, false);
   Read();
   pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
@@ -318,12 +324,8 @@ TEST_F(GamePadsTest, TheStickMovesTheHighlight) {
 }
 
 TEST_F(GamePadsTest, AKeyOfTheKeyboardPutsThePadKeyboardAway) {
-  VirtualPad& pad = Plug();
-  Read();
+  KeyboardBroughtUp();
   std::vector<KeyAction> none;
-  m_keys.ReadingLine(true, none);
-  pad.Button(SDL_CONTROLLER_BUTTON_A, true);
-  Read();
   ASSERT_NE(Keyboard(), nullptr);
   m_keys.Take({.place = SDL_SCANCODE_A, .text = "a"}, none);
   EXPECT_EQ(Keyboard(), nullptr);
