@@ -114,17 +114,22 @@ export async function AnswerMillis(page) {
   return performance.now() - start;
 }
 
-// The share of one core that the browser's renderer processes use over `millis`.
+// The share of one core that the browser's renderer processes use over `millis`. Only processes that
+// stand through it count: Chromium starts a spare renderer for the next tab when it likes, and that
+// process's own start-up is no work of the page's.
 export async function RendererShare(browser, millis) {
   const session = await browser.target().createCDPSession();
-  const cpu = async () => (await session.send('SystemInfo.getProcessInfo')).processInfo
-    .filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+  const cpu = async () => new Map((await session.send('SystemInfo.getProcessInfo')).processInfo
+    .filter((p) => p.type === 'renderer').map((p) => [p.id, p.cpuTime]));
   const cpu0 = await cpu();
   const wall0 = performance.now();
   await Sleep(millis);
-  const share = (await cpu() - cpu0) / ((performance.now() - wall0) / 1000);
+  const cpu1 = await cpu();
+  const seconds = (performance.now() - wall0) / 1000;
   await session.detach();
-  return share;
+  let used = 0;
+  for (const [id, time] of cpu1) if (cpu0.has(id)) used += time - cpu0.get(id);
+  return used / seconds;
 }
 
 // A new tab on the page, its console errors, failed and foreign requests collected in `problems`;
