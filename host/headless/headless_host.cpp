@@ -4,6 +4,7 @@
 
 #include "console/program_end.h"
 #include "host/headless/outputs.h"
+#include "host/script/recorder.h"
 
 namespace zef {
 
@@ -55,7 +56,7 @@ bool HeadlessHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) 
         return true;
     }
   }
-  if (deadline == kForever) throw ProgramEnd{3, "the program is waiting for a key and the script has ended"};
+  if (deadline == kForever) throw ProgramEnd{kWaitingForAKey, "the program is waiting for a key and the script has ended"};
   return LetTimePass(deadline);
 }
 

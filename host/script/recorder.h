@@ -21,6 +21,10 @@ struct RunEnd {
   bool operator==(const RunEnd&) const = default;
 };
 
+// The status of a run whose keys ran out while the program waited for one with no time limit; also the
+// end of a recording made while the program stood at such a wait, which its replay reaches there.
+inline constexpr int kWaitingForAKey = 3;
+
 // The names by which keys went down, so that each comes up by the name it went down by.
 class HeldKeyNames {
  public:

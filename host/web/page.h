@@ -67,6 +67,8 @@ void ShowBorder(std::uint32_t colour);
 bool Hidden();
 // The program waits for keys with no time limit (the line editor, an untimed key wait).
 void WaitingForKeys(bool waiting);
+// Whether the player's run can be shared as it stands: a flight rated at its debriefing, waiting there.
+void Shareable(bool shareable);
 
 // The program reads a line: a touch device shows its keyboard then.
 void ReadingLine(bool reading);

@@ -100,8 +100,19 @@ std::optional<NextInput> WebHost::FollowReplayControls(const LiveWait& wait) {
 }
 
 bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
-  page::WaitingForKeys(deadline == kForever && !Replaying());
+  const bool waiting = deadline == kForever && !Replaying();
+  page::WaitingForKeys(waiting);
+  m_waitingSince = waiting ? std::optional(now) : std::nullopt;
+  if (const bool shareable = ShareableEnd().has_value(); shareable != m_shareable) {
+    m_shareable = shareable;
+    page::Shareable(shareable);
+  }
   return LiveHost::WaitForInput(now, deadline, event);
+}
+
+std::optional<RunEnd> WebHost::ShareableEnd() const {
+  if (!m_waitingSince || !Flight().score) return std::nullopt;
+  return RunEnd{*m_waitingSince, kWaitingForAKey};
 }
 
 NextInput WebHost::Await(const LiveWait& wait) {

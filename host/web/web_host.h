@@ -33,6 +33,10 @@ class WebHost final : public LiveHost {
   void SilenceSpeaker(Micros time) override { m_sound.Silence(time); }
   void ReadingLine(bool reading) override;
 
+  // Where a replay of the run so far ends when it can be shared as it stands: at the debriefing, the
+  // program waiting for a key since then. Nothing at any other moment.
+  std::optional<RunEnd> ShareableEnd() const;
+
   // Whether the player left the replay (which ends it).
   bool LeftReplay() const { return m_controls.leave; }
 
@@ -69,6 +73,8 @@ class WebHost final : public LiveHost {
   page::ReplayControls m_controls;  // as the page's bar last stood
   int m_rate = 1;                   // the replay's speed that machine time runs at
   std::deque<InputEvent> m_pending;
+  std::optional<Micros> m_waitingSince;  // the program waits for the player's keys with no time limit
+  bool m_shareable = false;               // as the page was last told
   int m_padKeyboardShown = -1;  // as the page shows it: -1 hidden, else the key highlighted
   bool m_padKeyboardUpper = false;
   WallTime m_lastTurn;

@@ -27,10 +27,18 @@ struct Replay {
   std::optional<RunEnd> end;
 };
 
-// What lives from one run in the page to the next: the player's latest run and the replay asked for.
+// The player's run going on: its recording so far and its host.
+struct GoingRun {
+  const std::ostringstream* recording;
+  const WebHost* host;
+};
+
+// What lives from one run in the page to the next: the player's latest run, the replay asked for, and
+// the player's run while it goes on.
 struct Session {
   WebRun latest;
   std::optional<Replay> replay;
+  std::optional<GoingRun> going;
 };
 
 Session& TheSession() {
@@ -45,12 +53,9 @@ page::StartRequest AwaitStart() {
   }
 }
 
-// The program to its end, whose message also goes to the console of the browser.
-RunEnd Play(const ProgramBody& program, Console& console, std::string* message = nullptr) {
-  const ProgramEnd end = RunToEnd(console, program);
-  if (message != nullptr) *message = end.message;
+// A message of the program's end, also for the console of the browser.
+void Tell(const ProgramEnd& end) {
   if (!end.message.empty()) std::fprintf(stderr, "zefpilot: %s\n", end.message.c_str());
-  return {console.Now(), end.status};
 }
 
 void PlayersRun(const ProgramBody& program, bool padPlayer) {
@@ -61,7 +66,11 @@ void PlayersRun(const ProgramBody& program, bool padPlayer) {
   page::ProgramBegan(false);
   WebHost host(SteadyClock::now(), padPlayer, &recorder);
   Console console(host, options);
-  recorder.End(Play(program, console));
+  TheSession().going = GoingRun{&recording, &host};
+  const ProgramEnd end = RunToEnd(console, program);
+  Tell(end);
+  recorder.End({console.Now(), end.status});
+  TheSession().going.reset();
   host.Finish(console.Now());
   TheSession().latest = {recording.str(), host.Flight()};
   page::ProgramEnded(false, {});
@@ -76,16 +85,21 @@ void Watch(const ProgramBody& program, Replay replay) {
   page::ProgramBegan(true);
   WebHost host(SteadyClock::now(), false, nullptr, &keys);
   Console console(host, options);
-  std::string message;
-  const RunEnd ended = Play(program, console, &message);
+  const ProgramEnd end = RunToEnd(console, program);
+  const RunEnd ended{console.Now(), end.status};
   host.Finish(console.Now());
   std::string note;
   if (host.LeftReplay()) {
     note = "You left the replay.";
   } else if (!replay.end) {
-    note = "The recording ends here" + (message.empty() ? std::string(".") : ": " + message + ".");
+    Tell(end);
+    note = "The recording ends here" + (end.message.empty() ? std::string(".") : ": " + end.message + ".");
   } else if (const Result<void> same = CheckEnd(*replay.end, ended); !same) {
+    Tell(end);
     note = "This replay did not end as its flight did: " + same.Error() + ".";
+  } else if (ended.status == kWaitingForAKey) {
+    // Shared at the debriefing: the recording ends as the program waits there for a key.
+    note = "The replay has ended where its flight was shared.";
   } else {
     note = "The replay has ended as the flight did.";
   }
@@ -136,13 +150,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ZefStartReplay(const char* bytes, int size) 
   return zef::page::Answer(std::move(*text));
 }
 
-// The bytes of the player's latest run, to be deflated into a link; refused when there is none.
-extern "C" EMSCRIPTEN_KEEPALIVE int ZefLatestRunBytes() {
-  const std::string& recording = zef::TheSession().latest.recording;
+// The bytes of the player's run to share, to be deflated into a link: the run going on when it stands
+// at its debriefing, else the latest run; refused when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE int ZefSharedRunBytes() {
+  const zef::Session& session = zef::TheSession();
+  std::string recording;
+  std::optional<zef::RunEnd> end;
+  if (session.going && (end = session.going->host->ShareableEnd())) {
+    recording = session.going->recording->str();
+  } else {
+    recording = session.latest.recording;
+    end = zef::RecordedEnd(recording);
+  }
   if (recording.empty()) return zef::page::Refuse("no flight has been flown yet");
-  zef::Result<zef::Script> script = zef::ParseScript(recording, "the latest run");
+  zef::Result<zef::Script> script = zef::ParseScript(recording, "the run to share");
   if (!script) return zef::page::Refuse(script.Error());
-  const zef::Result<std::vector<std::string>> parts = zef::RecordingBytes(*script, zef::RecordedEnd(recording));
+  const zef::Result<std::vector<std::string>> parts = zef::RecordingBytes(*script, end);
   if (!parts) return zef::page::Refuse(parts.Error());
   std::string bytes;
   for (const std::string& part : *parts) bytes += part;

@@ -198,11 +198,12 @@ export async function SteeringLatencies(page, act) {
 
 export const Median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// The RGB pixels of a PNG the native program wrote (8 bits a channel, RGB or RGBA, not interlaced),
-// as RGBA bytes, to be compared with the page's picture.
+// The RGB pixels of a PNG the native program wrote (8 bits a channel or an index of its palette: RGB,
+// RGBA or indexed, not interlaced), as RGBA bytes, to be compared with the page's picture.
 export function DecodePng(file) {
   let at = 8;
   let width = 0, height = 0, channels = 0;
+  let palette = null;  // an indexed image's colours, three bytes each
   const data = [];
   while (at < file.length) {
     const length = file.readUInt32BE(at);
@@ -211,9 +212,10 @@ export function DecodePng(file) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      channels = { 2: 3, 6: 4 }[body[9]];
+      channels = { 2: 3, 3: 1, 6: 4 }[body[9]];
       if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('a PNG of a kind this reader does not read');
     }
+    if (type === 'PLTE') palette = body;
     if (type === 'IDAT') data.push(body);
     at += 12 + length;
   }
@@ -234,9 +236,10 @@ export function DecodePng(file) {
   }
   const rgba = Buffer.alloc(width * height * 4);
   for (let i = 0; i < width * height; ++i) {
-    rgba[i * 4] = rows[i * channels];
-    rgba[i * 4 + 1] = rows[i * channels + 1];
-    rgba[i * 4 + 2] = rows[i * channels + 2];
+    const rgb = channels === 1 ? palette.subarray(rows[i] * 3) : rows.subarray(i * channels);
+    rgba[i * 4] = rgb[0];
+    rgba[i * 4 + 1] = rgb[1];
+    rgba[i * 4 + 2] = rgb[2];
     rgba[i * 4 + 3] = 255;
   }
   return { width, height, bytes: rgba };

@@ -1,7 +1,8 @@
 // A flight shared and watched, in Debian's chromium: a short game flown in the page as a person flies
 // it, its link from "Share this flight", and the link opened in a fresh browser profile, where the
 // replay must show the flight's own screens, bit for bit, and end as it did; the same link played by
-// the native program headless ends as recorded too. Then the hall of fame (the flight in it, exported,
+// the native program headless ends as recorded too. A link shared at the debriefing replays the flight up
+// to the debriefing's screen and ends there, in the page and natively. Then the hall of fame (the flight in it, exported,
 // imported into the fresh profile, a forged entry refused) and links that are refused, each with its
 // message and none of them reaching the page as HTML.
 // Usage: node test_replay.mjs PAGE_DIR ARTIFACT_DIR NATIVE_ZEFPILOT [SEED].
@@ -81,6 +82,14 @@ function RecordingBytes(names, kinds) {
 }
 const Fragment = (bytes) => '#r1.' + deflateRawSync(bytes).toString('base64url');
 
+// The link that "Share this flight" makes.
+async function TheLink(page, person) {
+  await page.$eval('#link', (f) => { f.value = ''; });
+  await person.click('#share');
+  await Wait(page, () => !document.getElementById('link').hidden && document.getElementById('link').value.includes('#r1.'), 'the link', 5000);
+  return page.$eval('#link', (f) => f.value);
+}
+
 async function FlyAndShare(browser, server) {
   const page = await OpenPage(browser, server, (p) => p.setViewport({ width: 1100, height: 800 }));
   await page.browserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-write']);
@@ -97,16 +106,20 @@ async function FlyAndShare(browser, server) {
   await person.press('Space');
   await FlyUpIntoTheAsteroid(page, person);
   moments.push(await Standing(page, 'the debriefing'));
+  // Shared at the debriefing: the link to the flight as far as it has gone.
+  Expect(await page.$eval('#share', (b) => !b.hidden), 'the debriefing offers "Share this flight"');
+  const atDebriefing = await TheLink(page, person);
   await person.press('Space');
+  await Wait(page, () => !ZefPage.waiting, 'the credits', 5000);
+  Expect(await page.$eval('#share', (b) => b.hidden), 'the credits offer no link, the flight not being whole');
   await Sleep(1500);
   await person.press('Escape');
   await Wait(page, () => ZefPage.state === 'ended', 'the end of the program', 30000);
   await Sleep(500);
   moments.push(await Moment(page, 'the last screen'));
   Expect(await page.$eval('#share', (b) => !b.hidden), 'the ended page offers "Share this flight"');
-  await person.click('#share');
-  await Wait(page, () => document.getElementById('link').value.includes('#r1.'), 'the link', 5000);
-  const link = await page.$eval('#link', (f) => f.value);
+  const link = await TheLink(page, person);
+  Expect(link !== atDebriefing, 'the link at the end is the whole run\'s, not the one made at the debriefing');
   note(`the link: ${link.length} characters`);
   writeFileSync(join(artifacts, 'link.txt'), link);
   Expect(/is copied|from the box/.test(await statusLine(page)), `the page says where the link is ("${await statusLine(page)}")`);
@@ -116,7 +129,7 @@ async function FlyAndShare(browser, server) {
   Expect(/Ann/.test(rows) && /\u201cBee\u201d/.test(rows), `the flight is in the hall of fame ("${rows.slice(0, 80)}")`);
   const hall = await page.evaluate(() => localStorage.getItem('zefpilot.hall'));
   await page.close();
-  return { link, moments, hall };
+  return { link, moments, hall, atDebriefing };
 }
 
 async function Watch(browser, server, flight) {
@@ -217,6 +230,36 @@ async function Watch(browser, server, flight) {
   await context.close();
 }
 
+// The link shared at the debriefing replays the flight up to there and ends on the debriefing's screen,
+// where the program waits for a key: in the page and natively, as a script that ends there ends.
+async function WatchToTheDebriefing(browser, flight) {
+  const debriefing = flight.moments.find((m) => m.what === 'the debriefing');
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1100, height: 800 });
+  await page.goto(flight.atDebriefing);
+  await Wait(page, () => /A replay of a flight/.test(document.getElementById('status').textContent), 'the debriefing\'s link read', 10000);
+  const person = new Person(page, random);
+  await person.click('#monitor');
+  await Wait(page, () => ZefPage.replaying, 'the replay', 5000);
+  await person.click('[data-rate="8"]');
+  await Wait(page, () => ZefPage.state === 'ended', 'the end of the replay', 60000);
+  await Sleep(300);
+  const last = await Moment(page, 'the replay\'s last screen');
+  Expect(last.pictures.every((p) => debriefing.pictures.some((q) => same(p, q))),
+         'the link shared at the debriefing replays to the debriefing\'s screen, bit for bit but for the cursor');
+  const line = await statusLine(page);
+  Expect(/where its flight was shared/.test(line), `the page says the replay ended where it was shared ("${line}")`);
+  await context.close();
+  const out = join(artifacts, 'native-debriefing');
+  const ran = spawnSync(native, ['--replay', flight.atDebriefing, '--out', out], { encoding: 'utf8' });
+  Expect(ran.status === 3 && /waiting for a key and the script has ended/.test(ran.stderr),
+         `natively, it ends as a script ends at a wait for a key (status ${ran.status} ${ran.stderr.trim()})`);
+  const screen = DecodePng(readFileSync(join(out, 'screen.png')));
+  const json = JSON.parse(readFileSync(join(out, 'screen.json'), 'utf8'));
+  Expect(SameScreen(debriefing.pictures[0], screen, json), 'and on the debriefing\'s screen, pixel for pixel');
+}
+
 async function BadLinks(browser, server) {
   const bomb = Fragment(Buffer.alloc(300 * 1024));
   const cases = [
@@ -256,6 +299,7 @@ try {
   const screen = DecodePng(readFileSync(join(out, 'screen.png')));
   const json = JSON.parse(readFileSync(join(out, 'screen.json'), 'utf8'));
   Expect(SameScreen(flight.moments.at(-1).pictures[0], screen, json), 'the native replay ends on the page\'s last screen, pixel for pixel');
+  await WatchToTheDebriefing(browser, flight);
   await BadLinks(browser, server);
 } catch (e) {
   failed = true;

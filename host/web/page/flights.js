@@ -87,9 +87,9 @@
     if (!deflated.ok) throw new Error(deflated.text);
     return inflate(deflated.bytes, Module._ZefMaxRecordingBytes());
   }
-  // The fragment of the link to the player's latest run.
-  async function latestFragment() {
-    const bytes = answer(Module._ZefLatestRunBytes());
+  // The fragment of the link to the player's run: standing at its debriefing, or the latest ended.
+  async function sharedFragment() {
+    const bytes = answer(Module._ZefSharedRunBytes());
     if (!bytes.ok) throw new Error(bytes.text);
     const deflated = await deflate(bytes.bytes);
     const fragment = withBytes(deflated, (at, size) => answer(Module._ZefFragmentOf(at, size)));
@@ -202,7 +202,7 @@
   shareButton.addEventListener('click', async () => {
     try {
       if (watching) await offer(watching.link.startsWith('#') ? pageAddress() + watching.link : watching.link, 'this flight');
-      else await offer(pageAddress() + await latestFragment(), 'your flight');
+      else await offer(pageAddress() + await sharedFragment(), 'your flight');
     } catch (e) {
       page.say(sentence(e.message));
     }
@@ -255,7 +255,7 @@
   }
   async function enterLatest() {
     try {
-      const fragment = await latestFragment();
+      const fragment = await sharedFragment();
       const entered = withText(hallText(), (h) => withText(today(), (d) => withText(fragment, (l) =>
         answer(Module._ZefHallEnterLatest(h, d, l)))));
       if (!entered.ok) return;
@@ -339,6 +339,8 @@
       page.start('player');
       return;
     }
+    // A link offered at the debriefing is of the run so far: the whole run's is made anew.
+    linkField.hidden = true;
     shareButton.hidden = false;
     page.layOut();
     if (wasReplay) {
@@ -347,6 +349,11 @@
     } else {
       enterLatest();
     }
+  };
+  // A flight standing at its debriefing can be shared as far as it has gone.
+  page.onShareable = (yes) => {
+    shareButton.hidden = !yes;
+    page.layOut();
   };
   page.onLoaded = () => {
     if (isLink(location.hash)) openLink(location.hash);

@@ -529,6 +529,9 @@
     waitingForKeys(waiting) {
       waitingForKeys = waiting;
     },
+    shareable(yes) {
+      page.onShareable?.(yes);
+    },
     // The device's keyboard belongs to the line editor: at other waits it would only cover the buttons.
     readingLine(reading) {
       if (reading === typingWanted) return;
