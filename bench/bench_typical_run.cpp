@@ -28,10 +28,7 @@ void TypicalRunHeadless(benchmark::State& state) {
   for (auto _ : state) {
     HeadlessHost host(script, HeadlessOptions{1200LL * 1'000'000, std::nullopt});
     Console console(host, ConsoleOptions{});
-    try {
-      RunProgram(console);
-    } catch (const ProgramEnd&) {
-    }
+    RunToEnd(console, RunProgram);
     machineSeconds += static_cast<double>(console.Now()) / 1e6;
   }
   state.counters["machine_seconds_per_second"] = benchmark::Counter(machineSeconds, benchmark::Counter::kIsRate);
