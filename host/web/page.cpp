@@ -44,6 +44,7 @@ EM_JS(void, JsPresent, (const std::uint32_t* pixels, int width, int height, int 
 EM_JS(void, JsShowBorder, (std::uint32_t colour), { ZefPage.showBorder(colour); });
 EM_ASYNC_JS(void, JsSleep, (int millis), { await ZefPage.sleep(millis); });
 EM_JS(int, JsHidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(int, JsTraceWanted, (), { return ZefPage.tracing ? 1 : 0; });
 EM_JS(void, JsWaitingForKeys, (int waiting), { ZefPage.waitingForKeys(waiting !== 0); });
 EM_JS(void, JsShareable, (int shareable), { ZefPage.shareable(shareable !== 0); });
 EM_JS(void, JsReadingLine, (int reading), { ZefPage.readingLine(reading !== 0); });
@@ -119,6 +120,8 @@ void Present(const std::uint32_t* pixels, int width, int height, int firstRow, i
 }
 void ShowBorder(std::uint32_t colour) { JsShowBorder(colour); }
 bool Hidden() { return JsHidden() != 0; }
+
+bool TraceWanted() { return JsTraceWanted() != 0; }
 void WaitingForKeys(bool waiting) { JsWaitingForKeys(waiting ? 1 : 0); }
 
 void Shareable(bool shareable) { JsShareable(shareable ? 1 : 0); }

@@ -40,6 +40,8 @@ PadState ReadPads();
 // A replay: the page has handed over a recording to watch (the program's keys come from it).
 enum class StartRequest { None, ByPlayer, ByPad, Replay };
 StartRequest StartRequested();
+// Whether a developer asked the page to keep the trace of each run, as `--out` writes it natively.
+bool TraceWanted();
 // The program began at machine time 0 (the audio clock starts with it), a replay's or the player's,
 // or it ended.
 void ProgramBegan(bool replay);

@@ -63,6 +63,8 @@ void PlayersRun(const ProgramBody& program, bool padPlayer) {
   options.startTimeOfDay = page::LocalTimeOfDay();
   std::ostringstream recording;
   Recorder recorder({&recording}, options.startTimeOfDay, options.speed);
+  std::ostringstream trace;
+  if (page::TraceWanted()) options.trace = &trace;
   page::ProgramBegan(false);
   WebHost host(SteadyClock::now(), padPlayer, &recorder);
   Console console(host, options);
@@ -72,7 +74,8 @@ void PlayersRun(const ProgramBody& program, bool padPlayer) {
   recorder.End({console.Now(), end.status});
   TheSession().going.reset();
   host.Finish(console.Now());
-  TheSession().latest = {recording.str(), host.Flight()};
+  console.FlushTrace();
+  TheSession().latest = {recording.str(), host.Flight(), trace.str()};
   page::ProgramEnded(false, {});
 }
 
@@ -171,6 +174,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ZefSharedRunBytes() {
   for (const std::string& part : *parts) bytes += part;
   if (bytes.size() > zef::kMaxRecordingBytes) return zef::page::Refuse("the flight is too long for a replay link");
   return zef::page::Answer(std::move(bytes));
+}
+
+// The trace of the player's latest run, when the page asked for one.
+extern "C" EMSCRIPTEN_KEEPALIVE int ZefLatestTrace() {
+  const std::string& trace = zef::TheSession().latest.trace;
+  return trace.empty() ? zef::page::Refuse("no run has been traced") : zef::page::Answer(trace);
 }
 
 // The fragment of a link that carries the `size` deflated bytes at `deflated`.

@@ -13,11 +13,12 @@ namespace zef {
 // replay the page hands over (ZefStartReplay) plays its recording's keys instead. Never returns.
 int RunWeb(const ProgramBody& program);
 
-// The player's latest run in the page: its recording as the recorder writes it, and what the game's
-// logbook told of it.
+// The player's latest run in the page: its recording as the recorder writes it, what the game's
+// logbook told of it, and its trace when the page asked for one.
 struct WebRun {
   std::string recording;
   FlightLog flight;
+  std::string trace;
 };
 const WebRun& LatestWebRun();
 

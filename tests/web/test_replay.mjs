@@ -1,7 +1,7 @@
 // A flight shared and watched, in Debian's chromium: a short game flown in the page as a person flies
 // it, its link from "Share this flight", and the link opened in a fresh browser profile, where the
 // replay must show the flight's own screens, bit for bit, and end as it did; the same link played by
-// the native program headless ends as recorded too. A link shared at the debriefing replays the flight up
+// the native program headless ends as recorded too, with the page's own trace of the flight. A link shared at the debriefing replays the flight up
 // to the debriefing's screen and ends there, in the page and natively. Then the hall of fame (the flight in it, exported,
 // imported into the fresh profile, a forged entry refused) and links that are refused, each with its
 // message and none of them reaching the page as HTML.
@@ -91,7 +91,10 @@ async function TheLink(page, person) {
 }
 
 async function FlyAndShare(browser, server) {
-  const page = await OpenPage(browser, server, (p) => p.setViewport({ width: 1100, height: 800 }));
+  const page = await OpenPage(browser, server, async (p) => {
+    await p.setViewport({ width: 1100, height: 800 });
+    await p.evaluateOnNewDocument(() => { window.zefTraceRuns = true; });
+  });
   await page.browserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-write']);
   const person = new Person(page, random);
   await person.click('#monitor');
@@ -117,6 +120,7 @@ async function FlyAndShare(browser, server) {
   await Wait(page, () => ZefPage.state === 'ended', 'the end of the program', 30000);
   await Sleep(500);
   moments.push(await Moment(page, 'the last screen'));
+  const trace = await page.evaluate(() => ZefPage.trace());
   Expect(await page.$eval('#share', (b) => !b.hidden), 'the ended page offers "Share this flight"');
   const link = await TheLink(page, person);
   Expect(link !== atDebriefing, 'the link at the end is the whole run\'s, not the one made at the debriefing');
@@ -129,7 +133,7 @@ async function FlyAndShare(browser, server) {
   Expect(/Ann/.test(rows) && /\u201cBee\u201d/.test(rows), `the flight is in the hall of fame ("${rows.slice(0, 80)}")`);
   const hall = await page.evaluate(() => localStorage.getItem('zefpilot.hall'));
   await page.close();
-  return { link, moments, hall, atDebriefing };
+  return { link, moments, hall, atDebriefing, trace };
 }
 
 async function Watch(browser, server, flight) {
@@ -299,6 +303,9 @@ try {
   const screen = DecodePng(readFileSync(join(out, 'screen.png')));
   const json = JSON.parse(readFileSync(join(out, 'screen.json'), 'utf8'));
   Expect(SameScreen(flight.moments.at(-1).pictures[0], screen, json), 'the native replay ends on the page\'s last screen, pixel for pixel');
+  const trace = readFileSync(join(out, 'trace.jsonl'), 'utf8');
+  Expect(flight.trace !== null && trace === flight.trace,
+         `the native replay's trace is the page's own of the flight, byte for byte (${trace.split('\n').length - 1} operations)`);
   await WatchToTheDebriefing(browser, flight);
   await BadLinks(browser, server);
 } catch (e) {

@@ -366,4 +366,8 @@
   page.shared = () => shared;
   // The recording a link gave, as the program reads it: the same script whoever made the link.
   page.watchedScript = () => watching?.script ?? null;
+  page.trace = () => {
+    const traced = answer(Module._ZefLatestTrace());
+    return traced.ok ? traced.text : null;
+  };
 })();

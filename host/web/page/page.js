@@ -432,6 +432,9 @@
     },
     layOut: () => layOut(),
     get state() { return state; },
+    // A developer's switch: with `zefTraceRuns = true` set before a run starts, the page keeps the run's
+    // trace, as `--out` writes it natively; ZefPage.trace() gives the latest run's.
+    get tracing() { return window.zefTraceRuns === true; },
     get waiting() { return waitingForKeys; },
     get picture() { return programImage(); },
     get padKeyboard() { return padKeys.classList.contains('shown') ? padKeys.querySelector('.selected').textContent : null; },
