@@ -2,8 +2,9 @@
 // stray letters, Esc, held arrows), taps on the touch buttons, a game pad, a hidden tab, a lost focus, a
 // resized window, a click or a key at the end, and a new start after every end. Fails on a frozen page,
 // a console error, or a task of the page's main thread longer than 50 ms.
-// The first few runs it ends are shared, and their links played by the native program headless must
-// end on the page's last screen: the browser and the native build agree on real key timings.
+// The first few runs it ends or brings to a debriefing are shared, and their links played by the native
+// program headless must end on the page's last screen, or the debriefing's where the program waits for
+// a key: the browser and the native build agree on real key timings.
 // Usage: node monkey.mjs PAGE_DIR ARTIFACT_DIR [--minutes M] [--seed S] [--native ZEFPILOT]
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -21,7 +22,7 @@ const option = (name, fallback, read = Number) => {
 };
 const native = option('--native', null, String);
 const kSharedRuns = 3;
-const shared = [];  // the runs shared: their links and last screens
+const shared = [];  // the runs shared: their links, last screens and the status a replay ends with
 const minutes = option('--minutes', 1);
 const seed = option('--seed', Math.floor(Math.random() * 2 ** 31));
 mkdirSync(artifacts, { recursive: true });
@@ -58,6 +59,7 @@ async function Look(page) {
     waiting: ZefPage.waiting,
     width: ZefPage.picture?.width,
     touch: document.getElementById('touch').classList.contains('shown'),
+    shareable: !document.getElementById('share').hidden,
     longTasks: window.zefLongTasks.splice(0),
   })), 'a look at the page');
 }
@@ -143,15 +145,17 @@ const browser = await LaunchChromium();
 // The browser starts its audio service with the first audio context of the process, a task of 50 to
 // 100 ms in the page that asks; that is the browser's start, paid once, not the page's.
 await (await browser.newPage()).evaluate(() => new AudioContext().close());
-// The run that has just ended, shared as a player shares it.
-async function Share(page, person) {
+// The run that has just ended, or stands at its debriefing, shared as a player shares it; its replay
+// ends with `status`.
+async function Share(page, person, status) {
   await page.bringToFront();
   await Sleep(400);  // the last key's release comes after the end
   const picture = await Picture(page);
   if (!(await page.$eval('#share', (b) => !b.hidden))) return;
+  await page.$eval('#link', (f) => { f.value = ''; });  // not the link of a run shared before
   await person.click('#share');
   await page.waitForFunction(() => document.getElementById('link').value.includes('#r1.'), { timeout: 5000 });
-  shared.push({ link: await page.$eval('#link', (f) => f.value), picture });
+  shared.push({ link: await page.$eval('#link', (f) => f.value), picture, status });
 }
 
 // Each shared run played by the native program headless: it ends as recorded, on the page's last screen.
@@ -159,7 +163,9 @@ function ReplayNatively() {
   for (const [i, run] of shared.entries()) {
     const out = join(artifacts, `native-${i}`);
     const ran = spawnSync(native, ['--replay', run.link, '--out', out], { encoding: 'utf8' });
-    if (ran.status !== 0) throw new Error(`the native replay of shared run ${i} ended with status ${ran.status}: ${ran.stderr.trim()}`);
+    if (ran.status !== run.status) {
+      throw new Error(`the native replay of shared run ${i} ended with status ${ran.status}, not ${run.status}: ${ran.stderr.trim()}`);
+    }
     const screen = DecodePng(readFileSync(join(out, 'screen.png')));
     const json = JSON.parse(readFileSync(join(out, 'screen.json'), 'utf8'));
     if (!SameScreen(run.picture, screen, json)) {
@@ -179,13 +185,18 @@ try {
     const page = await Open(browser, server, touch);
     const person = new Person(page, random);
     // Three games on each page, then a fresh page, with a touch screen every other time.
-    for (let state = 'idle', width = 0, games = 0; Date.now() < end;) {
+    for (let state = 'idle', width = 0, games = 0, sharedAtDebriefing = false; Date.now() < end;) {
       const look = await Look(page);
       for (const d of look.longTasks) figures.longestTask = Math.max(figures.longestTask, d);
       if (look.longTasks.some((d) => d > 50)) throw new Error(`a main-thread task of ${Math.max(...look.longTasks).toFixed(0)} ms`);
       if (page.problems.length > 0) throw new Error('console: ' + page.problems.join('; '));
-      if (native && look.state === 'ended' && state === 'running' && shared.length < kSharedRuns) await Share(page, person);
+      if (native && look.state === 'ended' && state === 'running' && shared.length < kSharedRuns) await Share(page, person, 0);
+      if (native && look.state === 'running' && look.shareable && !sharedAtDebriefing && shared.length < kSharedRuns) {
+        await Share(page, person, 3);  // as a script that ends at a wait for a key
+        sharedAtDebriefing = true;
+      }
       if (look.state === 'running' && state !== 'running') {
+        sharedAtDebriefing = false;
         if (games === 3) break;
         ++games;
         ++figures.games;
@@ -204,7 +215,7 @@ try {
   if (native) ReplayNatively();
 } catch (e) {
   failed = true;
-  note(`FAILED (seed ${seed}): ${e.message}`);
+  note(`FAILED (seed ${seed}): ${e.message}`); console.log(e.stack);
   for (const p of await browser.pages()) await p.screenshot({ path: join(artifacts, 'failure-' + Date.now() + '.png') }).catch(() => {});
 } finally {
   note(`monkey: ${figures.games} games (${figures.flights} flights, ${figures.debriefings} debriefings), ${figures.keys} keys, ${figures.taps} taps, ${figures.pads} pad presses, ` +

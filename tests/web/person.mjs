@@ -57,10 +57,16 @@ export class Person {
     await Sleep(this.gapMillis());
   }
 
+  // The middle of the element at `selector` as the page shows it.
+  async middleOf(selector) {
+    const box = await (await this.page.$(selector))?.boundingBox();
+    if (!box) throw new Error(`the page shows no ${selector} to put a finger or the mouse on`);
+    return [box.x + box.width / 2, box.y + box.height / 2];
+  }
+
   // A finger on the element at `selector` for as long as a tap lasts.
   async tap(selector, holdMillis = this.holdMillis()) {
-    const box = await (await this.page.$(selector)).boundingBox();
-    await this.page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+    await this.page.touchscreen.touchStart(...await this.middleOf(selector));
     await Sleep(holdMillis);
     await Within(this.page.touchscreen.touchEnd(), 'a finger lifted');
     await Sleep(this.gapMillis());
@@ -68,8 +74,7 @@ export class Person {
 
   // A mouse click as a person clicks: the button held for a moment.
   async click(selector) {
-    const box = await (await this.page.$(selector)).boundingBox();
-    await this.page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await this.page.mouse.move(...await this.middleOf(selector));
     await this.page.mouse.down();
     await Sleep(this.random.between(60, 120));
     await Within(this.page.mouse.up(), 'a mouse button let go');

@@ -332,17 +332,20 @@ async function HiddenTab(browser, server) {
   await page.close();
 }
 
+// A standard gamepad in the page, window.zefPad, connected from the start with nothing pressed.
+function ConnectAPad() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+  window.zefPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
+  navigator.getGamepads = () => [window.zefPad];
+}
+
 // A standard gamepad, held by the test. With a keyboard beside it, Start is Enter and B is Esc; a pad
 // player alone types the menu's choice and the sign-in on the pad's on-screen keyboard, flies, and
 // ends the program with B held across its end.
 async function GamepadRun(browser, server) {
   const page = await OpenPage(browser, server, async (p) => {
     await p.setViewport({ width: 800, height: 600 });
-    await p.evaluateOnNewDocument(() => {
-      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
-      window.zefPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
-      navigator.getGamepads = () => [window.zefPad];
-    });
+    await p.evaluateOnNewDocument(ConnectAPad);
   });
   const person = new Person(page, random);
   const hold = (index, pressed) => page.evaluate((i, on) => { window.zefPad.buttons[i].pressed = on; }, index, pressed);
@@ -414,6 +417,7 @@ async function TouchRun(browser, server, name, setUp) {
   Expect(!overlap, name + ': the overlay does not cover the picture');
   await person.tap('#monitor');
   await WaitingForKeys(page, 'the menu', 5000);
+  Expect(await page.evaluate(() => ZefPage.touching), name + ': the overlay stays at the menu');
   await Wait(page, () => document.activeElement && document.activeElement.id === 'typing', 'the typing field', 2000);
   Expect(true, name + ': the line editor has the on-screen keyboard');
 
@@ -533,7 +537,11 @@ try {
   await GamepadRun(browser, server);
   await InAnIframe(browser, server);
   await HiddenTab(browser, server);
-  await AgainAfterACrash(() => TouchRun(browser, server, 'touch', (p) => p.setViewport({ width: 1024, height: 768, hasTouch: true })));
+  // A pad lies connected beside the touch screen, untouched.
+  await AgainAfterACrash(() => TouchRun(browser, server, 'touch', async (p) => {
+    await p.setViewport({ width: 1024, height: 768, hasTouch: true });
+    await p.evaluateOnNewDocument(ConnectAPad);
+  }));
   await AgainAfterACrash(() => TouchRun(browser, server, 'phone', (p) => p.emulate(KnownDevices['Pixel 5 landscape'])));
 } catch (e) {
   failed = true;

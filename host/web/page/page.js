@@ -277,10 +277,10 @@
     }
     const before = (index) => pads.find((q) => q.index === index) ?? { buttons: 0, x: 0, y: 0 };
     if (now.some((p) => (p.buttons & ~before(p.index).buttons) !== 0)) gesture(true);
-    if (now.length !== pads.length || now.some((p) => { const q = before(p.index); return p.buttons !== q.buttons || p.x !== q.x || p.y !== q.y; })) {
-      hideTouch();
-      Wake();
-    }
+    // A pad in use takes the overlay's place; one that only lies connected leaves it.
+    const used = now.some((p) => { const q = before(p.index); return p.buttons !== q.buttons || p.x !== q.x || p.y !== q.y; });
+    if (used) hideTouch();
+    if (used || now.length !== pads.length) Wake();
     pads = now;
     const connected = now.length > 0;
     padSeen ||= connected;
