@@ -174,7 +174,8 @@ function ReplayNatively() {
       throw new Error(`the native replay of shared run ${i} ends on another screen (${run.picture.width} x ${run.picture.height} in the page, ${screen.width} x ${screen.height} natively)`);
     }
   }
-  note(`monkey: ${shared.length} shared runs replayed natively, each to its recorded end and the page's last screen`);
+  const atDebriefings = shared.filter((run) => run.status !== 0).length;
+  note(`monkey: ${shared.length} shared runs (${atDebriefings} at a debriefing) replayed natively, each to its recorded end and the page's last screen`);
 }
 
 let failed = false;
@@ -215,7 +216,7 @@ try {
   if (native) ReplayNatively();
 } catch (e) {
   failed = true;
-  note(`FAILED (seed ${seed}): ${e.message}`); console.log(e.stack);
+  note(`FAILED (seed ${seed}): ${e.message}`);
   for (const p of await browser.pages()) await p.screenshot({ path: join(artifacts, 'failure-' + Date.now() + '.png') }).catch(() => {});
 } finally {
   note(`monkey: ${figures.games} games (${figures.flights} flights, ${figures.debriefings} debriefings), ${figures.keys} keys, ${figures.taps} taps, ${figures.pads} pad presses, ` +
