@@ -112,6 +112,7 @@ async function FlyAndShare(browser, server) {
   // Shared at the debriefing: the link to the flight as far as it has gone.
   Expect(await page.$eval('#share', (b) => !b.hidden), 'the debriefing offers "Share this flight"');
   const atDebriefing = await TheLink(page, person);
+  writeFileSync(join(artifacts, 'debriefing-link.txt'), atDebriefing);
   await person.press('Space');
   await Wait(page, () => !ZefPage.waiting, 'the credits', 5000);
   Expect(await page.$eval('#share', (b) => b.hidden), 'the credits offer no link, the flight not being whole');
