@@ -120,10 +120,8 @@ void Present(const std::uint32_t* pixels, int width, int height, int firstRow, i
 }
 void ShowBorder(std::uint32_t colour) { JsShowBorder(colour); }
 bool Hidden() { return JsHidden() != 0; }
-
 bool TraceWanted() { return JsTraceWanted() != 0; }
 void WaitingForKeys(bool waiting) { JsWaitingForKeys(waiting ? 1 : 0); }
-
 void Shareable(bool shareable) { JsShareable(shareable ? 1 : 0); }
 
 void ReadingLine(bool reading) { JsReadingLine(reading ? 1 : 0); }
