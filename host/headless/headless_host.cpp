@@ -56,7 +56,9 @@ bool HeadlessHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) 
         return true;
     }
   }
-  if (deadline == kForever) throw ProgramEnd{kWaitingForAKey, "the program is waiting for a key and the script has ended"};
+  if (deadline == kForever) {
+    throw ProgramEnd{kWaitingForAKey, "the program is waiting for a key and the script has ended"};
+  }
   return LetTimePass(deadline);
 }
 

@@ -74,8 +74,8 @@ class WebHost final : public LiveHost {
   int m_rate = 1;                   // the replay's speed that machine time runs at
   std::deque<InputEvent> m_pending;
   std::optional<Micros> m_waitingSince;  // the program waits for the player's keys with no time limit
-  bool m_shareable = false;               // as the page was last told
-  int m_padKeyboardShown = -1;  // as the page shows it: -1 hidden, else the key highlighted
+  bool m_shareable = false;              // as the page was last told
+  int m_padKeyboardShown = -1;           // as the page shows it: -1 hidden, else the key highlighted
   bool m_padKeyboardUpper = false;
   WallTime m_lastTurn;
 };
