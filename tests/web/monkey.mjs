@@ -44,7 +44,7 @@ async function Open(browser, server, touch) {
     await p.evaluateOnNewDocument(() => {
       window.zefLongTasks = [];
       new PerformanceObserver((list) => {
-        for (const e of list.getEntries()) window.zefLongTasks.push(e.duration);
+        for (const e of list.getEntries()) window.zefLongTasks.push({ duration: e.duration, at: e.startTime });
       }).observe({ type: 'longtask', buffered: true });
       const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
       window.zefPad = { id: 'monkey pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
@@ -188,8 +188,9 @@ try {
     // Three games on each page, then a fresh page, with a touch screen every other time.
     for (let state = 'idle', width = 0, games = 0, sharedAtDebriefing = false; Date.now() < end;) {
       const look = await Look(page);
-      for (const d of look.longTasks) figures.longestTask = Math.max(figures.longestTask, d);
-      if (look.longTasks.some((d) => d > 50)) throw new Error(`a main-thread task of ${Math.max(...look.longTasks).toFixed(0)} ms`);
+      for (const task of look.longTasks) figures.longestTask = Math.max(figures.longestTask, task.duration);
+      const long = look.longTasks.find((task) => task.duration > 50);
+      if (long) throw new Error(`a main-thread task of ${long.duration.toFixed(0)} ms, ${long.at.toFixed(0)} ms after the page began to load`);
       if (page.problems.length > 0) throw new Error('console: ' + page.problems.join('; '));
       if (native && look.state === 'ended' && state === 'running' && shared.length < kSharedRuns) await Share(page, person, 0);
       if (native && look.state === 'running' && look.shareable && !sharedAtDebriefing && shared.length < kSharedRuns) {
