@@ -48,6 +48,29 @@ export function Centroid(picture, match, top, bottom, rows = false) {
   return n === 0 ? null : sum / n;
 }
 
+// The flight's pixels: the asteroid (colour 14, yellow) and the fighter (greys), as `match` of Centroid.
+export const IsAsteroid = (r, g, b) => r === 255 && g === 255 && b === 85;
+export const IsFighter = (r, g, b) => r === g && g === b && r > 60;
+
+// Flies on until the debriefing shows: Space at "Y O U   D I E !" (after `atCrash`), else the key that
+// `aim` names for the picture, pressed by `press` (async), or a moment's wait when it names none.
+export async function FlyToTheDebriefing(page, aim, press, seconds, atCrash = async () => {}) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const p = await Picture(page);
+    if (p.width === 640) return;
+    if (Date.now() > deadline) throw new Error(`no crash within ${seconds} s`);
+    if (CrashMessageShown(p)) {
+      await atCrash();
+      await press('Space');
+      continue;
+    }
+    const key = aim(p);
+    if (key) await press(key);
+    else await Sleep(50);
+  }
+}
+
 // The laser's falling tone: 800 Hz down to 700 Hz in steps of 20, half a clock tick each, one into the
 // next with no gap. Returns what it checked; throws at the first thing that is wrong.
 export function CheckLaser(chunks) {

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { KnownDevices } from 'puppeteer-core';
 import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
-import { AnswerMillis, AtMenu, CheckLaser, Centroid, CrashMessageShown, OpenPage, Picture, RendererShare, Sleep, SteeringLatencies, Median, Wait, Within } from './page_probe.mjs';
+import { AnswerMillis, AtMenu, CheckLaser, Centroid, FlyToTheDebriefing, IsAsteroid, IsFighter, OpenPage, Picture, RendererShare, Sleep, SteeringLatencies, Median, Wait, Within } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
 
 const [pageDir, artifacts, seedText] = process.argv.slice(2);
@@ -18,7 +18,6 @@ const log = [];
 const note = (line) => { log.push(line); console.log(line); };
 note(`seed ${seed} (node test_page.mjs PAGE_DIR ARTIFACT_DIR ${seed} plays the same timings)`);
 const random = Random(seed);
-const kYellow = [255, 255, 85];  // the asteroid, colour 14
 
 async function Screenshot(page, name) {
   await page.screenshot({ path: join(artifacts, name + '.png') });
@@ -85,7 +84,7 @@ async function WaitingForKeys(page, what, millis = 15000) {
 async function fighterAt(page) {
   let last = null;
   for (let i = 0; i < 10; ++i) {
-    const at = Centroid(await Picture(page), (r, g, b) => r === g && g === b && r > 60, 140, 200);
+    const at = Centroid(await Picture(page), IsFighter, 140, 200);
     if (at !== null && at === last) return at;
     last = at;
     await Sleep(20);
@@ -97,8 +96,8 @@ async function fighterAt(page) {
 async function Columns(page) {
   const p = await Picture(page);
   return {
-    rock: Centroid(p, (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2], 0, 200),
-    ship: Centroid(p, (r, g, b) => r === g && g === b && r > 60, 140, 200),
+    rock: Centroid(p, IsAsteroid, 0, 200),
+    ship: Centroid(p, IsFighter, 140, 200),
   };
 }
 
@@ -138,21 +137,13 @@ async function AgainAfterACrash(run) {
 
 // Sits under the asteroids until one strikes, Space at "Y O U   D I E !", until the debriefing shows.
 async function FlyIntoACrash(page, steer) {
-  const deadline = Date.now() + 90000;
-  for (;;) {
-    const p = await Picture(page);
-    if (p.width === 640) break;
-    if (Date.now() > deadline) throw new Error('no crash within 90 s');
-    if (CrashMessageShown(p)) {
-      await Screenshot(page, 'crash');
-      await steer('Space');
-      continue;
-    }
-    const rock = Centroid(p, (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2], 0, 150);
-    const ship = Centroid(p, (r, g, b) => r === g && g === b && r > 60, 140, 200);
-    if (rock !== null && ship !== null && Math.abs(rock - ship) > 4) await steer(rock < ship ? 'ArrowLeft' : 'ArrowRight');
-    else await Sleep(60);
-  }
+  const under = (p) => {
+    const rock = Centroid(p, IsAsteroid, 0, 150);
+    const ship = Centroid(p, IsFighter, 140, 200);
+    if (rock === null || ship === null || Math.abs(rock - ship) <= 4) return null;
+    return rock < ship ? 'ArrowLeft' : 'ArrowRight';
+  };
+  await FlyToTheDebriefing(page, under, steer, 90, () => Screenshot(page, 'crash'));
   await Wait(page, () => ZefPage.picture?.height === 480, 'the debriefing', 10000);
 }
 
@@ -303,7 +294,7 @@ async function HiddenTab(browser, server) {
   const page = await IntoAFlight(browser, server);
   await Sleep(500);
   // The asteroid's height on the screen: it falls steadily while the machine runs.
-  const rockAt = async () => Centroid(await Picture(page), (r, g, b) => r === 255 && g === 255 && b === 85, 0, 200, true);
+  const rockAt = async () => Centroid(await Picture(page), IsAsteroid, 0, 200, true);
   const before = await page.evaluate(() => performance.now());
   // Where the asteroid was just before the tab was hidden; a frame may catch it between erasing and drawing.
   let hiddenAt = null;

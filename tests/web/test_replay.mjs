@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
-import { Centroid, CrashMessageShown, DecodePng, OpenPage, Phases, Picture, SameButTheCursor, SamePicture, SameScreen, Sleep, Wait } from './page_probe.mjs';
+import { Centroid, DecodePng, FlyToTheDebriefing, IsAsteroid, IsFighter, OpenPage, Phases, Picture, SameButTheCursor, SamePicture, SameScreen, Sleep, Wait } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
 
 const [pageDir, artifacts, native, seedText] = process.argv.slice(2);
@@ -22,7 +22,6 @@ const log = [];
 const note = (line) => { log.push(line); console.log(line); };
 note(`seed ${seed} (node test_replay.mjs PAGE_DIR ARTIFACT_DIR NATIVE ${seed} plays the same timings)`);
 const random = Random(seed);
-const kYellow = [255, 255, 85];  // the asteroid, colour 14
 
 function Expect(condition, what) {
   if (!condition) throw new Error('expected ' + what);
@@ -44,23 +43,14 @@ async function Standing(page, what, millis = 15000) {
 
 // Steers under the asteroid and up into it: a crash within seconds. Space at "Y O U   D I E !".
 async function FlyUpIntoTheAsteroid(page, person) {
-  const deadline = Date.now() + 60000;
-  for (;;) {
-    const p = await Picture(page);
-    if (p.width === 640) return;
-    if (Date.now() > deadline) throw new Error('no crash within 60 s');
-    if (CrashMessageShown(p)) {
-      await person.press('Space');
-      continue;
-    }
-    const yellow = (r, g, b) => r === kYellow[0] && g === kYellow[1] && b === kYellow[2];
-    const grey = (r, g, b) => r === g && g === b && r > 60;
-    const rock = { x: Centroid(p, yellow, 0, 200), y: Centroid(p, yellow, 0, 200, true) };
-    const ship = { x: Centroid(p, grey, 20, 200), y: Centroid(p, grey, 20, 200, true) };
-    if (rock.x === null || ship.x === null) await Sleep(50);
-    else if (Math.abs(rock.x - ship.x) > 4) await person.press(rock.x < ship.x ? 'ArrowLeft' : 'ArrowRight');
-    else await person.press(rock.y < ship.y ? 'ArrowUp' : 'ArrowDown');
-  }
+  const intoIt = (p) => {
+    const rock = { x: Centroid(p, IsAsteroid, 0, 200), y: Centroid(p, IsAsteroid, 0, 200, true) };
+    const ship = { x: Centroid(p, IsFighter, 20, 200), y: Centroid(p, IsFighter, 20, 200, true) };
+    if (rock.x === null || ship.x === null) return null;
+    if (Math.abs(rock.x - ship.x) > 4) return rock.x < ship.x ? 'ArrowLeft' : 'ArrowRight';
+    return rock.y < ship.y ? 'ArrowUp' : 'ArrowDown';
+  };
+  await FlyToTheDebriefing(page, intoIt, (key) => person.press(key), 60);
 }
 
 // Bytes of a recording as a link carries them, for links that no recorder makes.
