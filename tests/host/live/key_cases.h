@@ -222,3 +222,21 @@ inline std::string NameOf(const ::testing::TestParamInfo<PressCase>& info) { ret
 inline std::string NameOf(const ::testing::TestParamInfo<Scenario>& info) { return info.param.what; }
 
 }  // namespace zef::key_cases
+
+// The whole table through one adapter's `Keyboard`, each case a test of its own: the suites
+// Keys/<Adapter>Keys (the presses) and Steps/<Adapter>KeySteps (the scenarios).
+#define ZEF_KEY_TABLE_TESTS(Adapter, Keyboard)                                                          \
+  class Adapter##Keys : public ::testing::TestWithParam<::zef::key_cases::PressCase> {};                \
+  TEST_P(Adapter##Keys, PressThePcKeysOfTheTable) {                                                     \
+    Keyboard keyboard;                                                                                  \
+    ::zef::key_cases::CheckPress(keyboard, GetParam());                                                 \
+  }                                                                                                     \
+  INSTANTIATE_TEST_SUITE_P(Keys, Adapter##Keys, ::testing::ValuesIn(::zef::key_cases::kPressCases),     \
+                           [](const auto& info) { return ::zef::key_cases::NameOf(info); });            \
+  class Adapter##KeySteps : public ::testing::TestWithParam<::zef::key_cases::Scenario> {};             \
+  TEST_P(Adapter##KeySteps, GiveThePcKeysOfTheTable) {                                                  \
+    Keyboard keyboard;                                                                                  \
+    GetParam().run(keyboard);                                                                           \
+  }                                                                                                     \
+  INSTANTIATE_TEST_SUITE_P(Steps, Adapter##KeySteps, ::testing::ValuesIn(::zef::key_cases::kScenarios), \
+                           [](const auto& info) { return ::zef::key_cases::NameOf(info); })

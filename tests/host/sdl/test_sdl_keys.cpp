@@ -69,25 +69,7 @@ class SdlKeyboard final : public key_cases::Keyboard {
   std::vector<KeyAction> m_out;
 };
 
-class WindowKeys : public ::testing::TestWithParam<key_cases::PressCase> {};
-
-TEST_P(WindowKeys, PressThePcKeysOfTheTable) {
-  SdlKeyboard keyboard;
-  key_cases::CheckPress(keyboard, GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, WindowKeys, ::testing::ValuesIn(key_cases::kPressCases),
-                         [](const auto& info) { return key_cases::NameOf(info); });
-
-class WindowKeySteps : public ::testing::TestWithParam<key_cases::Scenario> {};
-
-TEST_P(WindowKeySteps, GiveThePcKeysOfTheTable) {
-  SdlKeyboard keyboard;
-  GetParam().run(keyboard);
-}
-
-INSTANTIATE_TEST_SUITE_P(Steps, WindowKeySteps, ::testing::ValuesIn(key_cases::kScenarios),
-                         [](const auto& info) { return key_cases::NameOf(info); });
+ZEF_KEY_TABLE_TESTS(Window, SdlKeyboard);
 
 // The right Alt key is AltGr on many layouts: its text is what was typed, unless it is the key's own
 // letter, which makes Alt and that letter; with no text it is Alt and the letter too.

@@ -44,25 +44,7 @@ class PageKeyboard final : public key_cases::Keyboard {
   std::vector<KeyAction> m_out;
 };
 
-class PageKeys : public ::testing::TestWithParam<key_cases::PressCase> {};
-
-TEST_P(PageKeys, PressThePcKeysOfTheTable) {
-  PageKeyboard keyboard;
-  key_cases::CheckPress(keyboard, GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, PageKeys, ::testing::ValuesIn(key_cases::kPressCases),
-                         [](const auto& info) { return key_cases::NameOf(info); });
-
-class PageKeySteps : public ::testing::TestWithParam<key_cases::Scenario> {};
-
-TEST_P(PageKeySteps, GiveThePcKeysOfTheTable) {
-  PageKeyboard keyboard;
-  GetParam().run(keyboard);
-}
-
-INSTANTIATE_TEST_SUITE_P(Steps, PageKeySteps, ::testing::ValuesIn(key_cases::kScenarios),
-                         [](const auto& info) { return key_cases::NameOf(info); });
+ZEF_KEY_TABLE_TESTS(Page, PageKeyboard);
 
 // The device's own keyboard types into the page's hidden field, which sends each character as a key
 // with no place, down and up at once.
