@@ -66,7 +66,9 @@ Result<fs::path> OpenRecentRun(const fs::path& folder, std::time_t now, std::ofs
   char stamp[kStampSize + 1];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   for (int n = 1; n < 100; ++n) {
-    const fs::path file = folder / (std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".zs");
+    std::string name = stamp;
+    if (n > 1) name.append("-").append(std::to_string(n));
+    const fs::path file = folder / (name + ".zs");
     // Made here, for the player alone; a name already taken is left as it is.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) continue;
