@@ -26,7 +26,7 @@ void Pacer::Anchor(WallTime wall, Micros m) {
 }
 
 void Pacer::Observe(Micros now, WallTime wall) {
-  if (MachineAt(wall) - now > kMaxBehind) Anchor(wall, now);
+  if (wall - WallAt(now) > std::chrono::microseconds(kMaxBehind)) Anchor(wall, now);
 }
 
 }  // namespace zef

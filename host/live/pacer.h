@@ -9,14 +9,16 @@ namespace zef {
 using SteadyClock = std::chrono::steady_clock;
 using WallTime = SteadyClock::time_point;
 
-// Ties machine time to the wall clock: machine time m is due at wall time anchor + (m - anchorMachine).
-// The machine may run ahead of its due time by a few milliseconds and then sleeps; when it falls far
-// behind (a stall, a suspended process, a pause) the tie is moved instead, so lost time is never
-// caught up in a burst.
+// Ties machine time to the wall clock: machine time m is due at wall time anchor + (m - anchorMachine),
+// or `rate` times as fast (a replay watched fast). The machine may run ahead of its due time by a few
+// milliseconds of the wall clock and then sleeps until it is due; when it falls far behind (a stall, a
+// suspended process, a pause) the tie is moved instead, so lost time is never caught up in a burst.
+// Both allowances are wall time, whatever the rate: a replay at 8x is as far behind after a late timer
+// as one at 1x.
 class Pacer {
  public:
-  static constexpr Micros kMaxAhead = 2'000;  // the machine sleeps once it is this far ahead
-  static constexpr Micros kMaxBehind = 25'000;  // beyond this, time lost is given up
+  static constexpr Micros kMaxAhead = 2'000;    // wall microseconds: the machine sleeps once this far ahead
+  static constexpr Micros kMaxBehind = 25'000;  // wall microseconds: beyond this, time lost is given up
 
   explicit Pacer(WallTime start) : m_anchorWall(start) {}
   // Machine time `machine` is due at `wall`.
@@ -33,7 +35,7 @@ class Pacer {
   // Called with the machine's time as it reaches the host: gives up time lost beyond kMaxBehind.
   void Observe(Micros now, WallTime wall);
   // Whether a busy machine at `now` should sleep until WallAt(now).
-  bool TooFarAhead(Micros now, WallTime wall) const { return now - MachineAt(wall) > kMaxAhead; }
+  bool TooFarAhead(Micros now, WallTime wall) const { return WallAt(now) - wall > std::chrono::microseconds(kMaxAhead); }
 
  private:
   WallTime m_anchorWall;
