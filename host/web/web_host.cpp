@@ -10,13 +10,13 @@ namespace zef {
 namespace {
 // A busy program gives the browser a turn at least this often, so that it never misses a refresh.
 constexpr auto kLongestTurn = std::chrono::milliseconds(12);
-// A busy machine that got ahead sleeps until it is this far behind, then runs to catch up.
-constexpr Micros kSlack = 10'000;
 // While the speaker sounds, samples go out this often; the page plays them about 30 ms late.
 constexpr int kSoundTurnMillis = 16;
 constexpr int kLongestWaitMillis = 1'000;
 
-int Millis(Micros micros) { return static_cast<int>(std::max<Micros>(0, micros) / 1000); }
+// Whole milliseconds, rounded up: a browser's timer has no finer grain, and one that ends a wait a
+// little early would have the program spin in turns of the event loop until its time.
+int Millis(Micros micros) { return static_cast<int>((std::max<Micros>(0, micros) + 999) / 1000); }
 Micros MicrosFrom(WallTime from, WallTime to) {
   return std::chrono::duration_cast<std::chrono::microseconds>(to - from).count();
 }
@@ -132,8 +132,8 @@ NextInput WebHost::Await(const LiveWait& wait) {
     } else if (wall >= *wait.until) {
       return {};
     } else if (wait.end <= wait.now) {
-      // A busy machine that got ahead: it sleeps until it is a little behind.
-      Turn(wait.now, Millis(MicrosFrom(wall, *wait.until) + kSlack));
+      // A busy machine that got ahead: it sleeps until it is due, as the pacer has it.
+      Turn(wait.now, Millis(MicrosFrom(wall, *wait.until)));
     } else {
       // A waiting machine: time runs with the wall clock up to the wait's end.
       Turn(wait.FinalAt(wall), WaitingTurn(wall, *wait.until));

@@ -15,9 +15,8 @@ namespace zef {
 
 // The program's host in a web page: the real-time runtime, on the browser's main thread, whose every
 // wait and at least every display frame is a yield to the browser, at which the canvas is refreshed and
-// the speaker's samples are sent on. A busy machine that has got ahead sleeps until it is a little
-// behind, so that it yields about once a frame rather than every two milliseconds. A hidden tab, like a
-// replay's pause, is a pause.
+// the speaker's samples are sent on. A busy machine that has got ahead sleeps until it is due, as the
+// pacer has it for every host. A hidden tab, like a replay's pause, is a pause.
 class WebHost final : public LiveHost {
  public:
   // Machine time 0 is due at `start`; `padPlayer`: a pad's button started the program. `recorder` (may
