@@ -101,7 +101,7 @@ constexpr OptionEntry kOptions[] = {
        return {};
      }},
     {"--volume", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
-       const Result<double> n = NumberIn(value, 0, 100);
+       const Result<double> n = NumberIn(value, 0, kMaxVolume);
        if (!n) return Failure{n.Error()};
        line.volume = static_cast<int>(*n);
        return {};

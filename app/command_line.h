@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/result.h"
 #include "host/headless/headless_host.h"
+#include "host/live/volume.h"
 
 namespace zef {
 
@@ -26,7 +27,7 @@ struct CommandLine {
   int scale = 0;  // 0: about three times 320 x 240
   bool fullscreen = false;
   bool integerScale = false;
-  int volume = 50;
+  int volume = kDefaultVolume;
   bool mute = false;
   bool help = false;
   bool version = false;

@@ -80,8 +80,8 @@ Result<HallEntry> EntryOfLine(std::string_view line) {
 
 }  // namespace
 
-Result<HallOfFame> HallOfFame::Read(std::string_view text) {
-  HallOfFame hall;
+Result<std::vector<HallOfFame::Line>> HallOfFame::Lines(std::string_view text) {
+  std::vector<Line> lines;
   int number = 0;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
@@ -95,10 +95,18 @@ Result<HallOfFame> HallOfFame::Read(std::string_view text) {
       continue;
     }
     if (line.empty()) continue;
-    const Result<HallEntry> entry = EntryOfLine(line);
+    Result<HallEntry> entry = EntryOfLine(line);
     if (!entry) return Failure{"line " + std::to_string(number) + " of the hall of fame " + entry.Error()};
-    hall.Enter(*entry);
+    lines.push_back({number, std::move(*entry)});
   }
+  return lines;
+}
+
+Result<HallOfFame> HallOfFame::Read(std::string_view text) {
+  const Result<std::vector<Line>> lines = Lines(text);
+  if (!lines) return Failure{lines.Error()};
+  HallOfFame hall;
+  for (const Line& line : *lines) hall.Enter(line.entry);
   return hall;
 }
 
@@ -121,6 +129,14 @@ std::string HallOfFame::Text() const {
     text.append(e.pilotName).append("\t").append(e.callsign).append("\t").append(e.link).append("\n");
   }
   return text;
+}
+
+std::string HallDate(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local);
+  return date;
 }
 
 std::string_view RankOf(float score) { return RankName(RateScore(score)); }

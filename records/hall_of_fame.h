@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,13 @@ class HallOfFame {
 
   // The hall that `text` holds; fails with the line it cannot read. An empty text is an empty hall.
   static Result<HallOfFame> Read(std::string_view text);
+  // The flights that `text` holds, line by line as it holds them, each with its line's number; fails
+  // as Read does.
+  struct Line {
+    int number = 0;
+    HallEntry entry;
+  };
+  static Result<std::vector<Line>> Lines(std::string_view text);
 
   // Takes `entry` in its place; false when it is not among the ten best, or is there already.
   bool Enter(const HallEntry& entry);
@@ -41,6 +49,9 @@ class HallOfFame {
  private:
   std::vector<HallEntry> m_entries;
 };
+
+// The date of an entry flown at `when`, in the local time: "YYYY-MM-DD HH:MM".
+std::string HallDate(std::time_t when);
 
 // The rank a score earns, as the debriefing announces it.
 std::string_view RankOf(float score);

@@ -63,15 +63,11 @@ void EnterWindowFlight(const FlightLog& flight, const fs::path& recording, std::
   if (!replay) return warn(replay.Error());
   const Result<std::string> link = MakeReplayLink(replay->script, replay->end);
   if (!link) return warn(link.Error());
-  std::tm local{};
-  localtime_r(&when, &local);
-  char date[32];
-  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local);
   const Result<fs::path> file = HallOfFameFile();
   if (!file) return warn(file.Error());
   Result<HallOfFame> hall = LoadHallOfFame(*file);
   if (!hall) return warn(hall.Error());
-  if (!hall->Enter(*EntryOf(flight, date, *link))) return;
+  if (!hall->Enter(*EntryOf(flight, HallDate(when), *link))) return;
   if (const Result<void> saved = SaveHallOfFame(*file, *hall); !saved) return warn(saved.Error());
   std::cerr << "zefpilot: the flight enters the hall of fame (zefpilot --hall-of-fame lists it)\n";
 }

@@ -10,8 +10,8 @@ Result<Replay> ReplayOfRecording(std::string_view text, std::string_view source)
   return Replay{std::move(*script), RecordedEnd(text)};
 }
 
-Result<Replay> ReplayOfLinkBytes(std::string_view inflated) {
-  const Result<std::string> text = ReplayLinkRecording(inflated);
+Result<Replay> ReplayOfLinkBytes(std::string_view inflated, Inflated how) {
+  const Result<std::string> text = ReplayLinkRecording(inflated, how);
   if (!text) return Failure{text.Error()};
   return ReplayOfRecording(*text, "replay link");
 }

@@ -7,6 +7,7 @@
 #include "console/result.h"
 #include "host/script/reader.h"
 #include "host/script/recorder.h"
+#include "replay/replay_link.h"
 
 namespace zef {
 
@@ -19,8 +20,9 @@ struct Replay {
 // The replay that the recording `text` holds, its messages naming `source`.
 Result<Replay> ReplayOfRecording(std::string_view text, std::string_view source);
 
-// The replay that a link's inflated bytes hold, refused as the command line refuses a bad script.
-Result<Replay> ReplayOfLinkBytes(std::string_view inflated);
+// The replay that a link's inflated bytes hold, inflated as `how` says, refused as the command line
+// refuses a bad script.
+Result<Replay> ReplayOfLinkBytes(std::string_view inflated, Inflated how = Inflated::Whole);
 
 // The replay that `linkOrFile` gives: a replay link (the page's address with its fragment, or the
 // fragment alone), or a file that holds a recording or a link (native).

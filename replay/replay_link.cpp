@@ -72,7 +72,11 @@ Result<std::string> ReplayLinkDeflated(std::string_view link) {
   return deflated;
 }
 
-Result<std::string> ReplayLinkRecording(std::string_view inflated) {
+Result<std::string> ReplayLinkRecording(std::string_view inflated, Inflated how) {
+  if (how == Inflated::Damaged) return Refused("is cut short or damaged: it holds no deflate stream");
+  if (how == Inflated::TooLong) {
+    return Refused("inflates to more than the " + std::to_string(kMaxRecordingBytes) + " bytes a recording may take");
+  }
   Result<std::string> script = RecordingScript(inflated);
   if (!script) return Refused(script.Error());
   return script;

@@ -43,9 +43,14 @@ Result<std::string> ReplayLinkFragment(std::string_view deflated);
 // message that begins "the replay link".
 Result<std::string> ReplayLinkDeflated(std::string_view link);
 
-// The recording that a link's inflated bytes hold, in the recorder's form; fails with a message that
-// begins "the replay link".
-Result<std::string> ReplayLinkRecording(std::string_view inflated);
+// How inflating a link's deflated bytes ended where the browser's DecompressionStream inflates them (in
+// the page): the whole stream; bytes that are no deflate stream or one cut short; or stopped once
+// past kMaxRecordingBytes.
+enum class Inflated { Whole, Damaged, TooLong };
+
+// The recording that a link's inflated bytes hold, inflated as `how` says, in the recorder's form;
+// fails with a message that begins "the replay link".
+Result<std::string> ReplayLinkRecording(std::string_view inflated, Inflated how = Inflated::Whole);
 
 // The fragment of the link that carries the recording `script` holds, ended as `end` says (native).
 Result<std::string> MakeReplayLink(const Script& script, const std::optional<RunEnd>& end);

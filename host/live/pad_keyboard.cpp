@@ -57,6 +57,10 @@ char PadKeyboard::Character(const Key& key) const {
   return m_upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+std::string PadKeyboard::Label(const Key& key) const {
+  return key.label.size() == 1 ? std::string(1, Character(key)) : std::string(key.label);
+}
+
 std::optional<KeyStroke> PadKeyboard::Press(Action action) {
   switch (action) {
     case Action::Type: {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/pc_keys.h"
@@ -36,6 +37,8 @@ class PadKeyboard {
   bool Upper() const { return m_upper; }
   // Letters as the keyboard shows and types them, in its case.
   char Character(const Key& key) const;
+  // A key's label as the keyboard shows it: a letter in its case, a word as it is.
+  std::string Label(const Key& key) const;
 
  private:
   int m_selected = 0;

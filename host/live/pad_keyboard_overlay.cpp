@@ -19,11 +19,6 @@ constexpr int kPadding = 6, kGap = 3, kKeyHeight = kFont.Height() + 6;
 constexpr std::uint32_t kPanel = 0xD9101018, kKey = 0xFF22222A, kLabel = 0xFFC8C8D0, kSelectedLabel = 0xFFFFFFFF;
 constexpr std::uint32_t kOpaque = 0xFF000000;
 
-// A label as the keyboard shows it: a letter in its case, a word as it is.
-std::string Label(const PadKeyboard& keyboard, const PadKeyboard::Key& key) {
-  return key.label.size() == 1 ? std::string(1, keyboard.Character(key)) : std::string(key.label);
-}
-
 // A key's width, of `span` columns.
 int KeyWidth(int span, int scale, int cellWidth) { return span * cellWidth + scale * (span - 1) * kGap; }
 
@@ -90,7 +85,7 @@ void PadKeyboardOverlay::Paint(const PadKeyboard& keyboard, int scale, int cellW
     const int h = scale * kKeyHeight;
     fill(x0, y0, w, h, highlighted ? selected : kKey);
 
-    const std::string label = Label(keyboard, key);
+    const std::string label = keyboard.Label(key);
     const int left = x0 + (w - static_cast<int>(label.size()) * kFont.Width() * scale) / 2;
     const int top = y0 + (h - kFont.Height() * scale) / 2;
     const std::uint32_t ink = highlighted ? kSelectedLabel : kLabel;

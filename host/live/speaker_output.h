@@ -8,6 +8,7 @@
 
 #include "host/live/live_wait.h"
 #include "host/live/pacer.h"
+#include "host/live/sound_timing.h"
 #include "host/live/speaker_sound.h"
 #include "host/live/tone_timeline.h"
 
@@ -38,7 +39,7 @@ class SoundHorizon {
 // clock is pulled back into line only while the speaker is silent, never in the middle of a tone.
 class SpeakerOutput {
  public:
-  static constexpr Micros kLag = 10'000;  // plus the device's own buffer: about 20 ms in all
+  static constexpr Micros kLag = kSoundLead;  // plus the device's own buffer: about 20 ms in all
 
   SpeakerOutput(ToneTimeline& timeline, const SoundHorizon& horizon, int sampleRate, float amplitude);
 

@@ -22,7 +22,7 @@ Result<void> AudioOut::OpenDevice() {
   want.freq = m_rate > 0 ? m_rate : 48000;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
-  want.samples = 480;  // 10 ms: small, so that the sound follows the machine closely
+  want.samples = kCallbackSamples;
   want.callback = &AudioOut::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};

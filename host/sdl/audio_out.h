@@ -31,8 +31,10 @@ class AudioOut {
   void Stop();
 
  private:
-  // Silence for this many callbacks of 10 ms closes the device.
-  static constexpr int kQuietFills = 200;
+  // 10 ms at 48 kHz: small, so that the sound follows the machine closely.
+  static constexpr int kCallbackSamples = 480;
+  // Silence for this many callbacks (the sound's rest) closes the device.
+  static constexpr int kQuietFills = static_cast<int>(kSoundRest * 48'000 / 1'000'000 / kCallbackSamples);
 
   AudioOut(ToneTimeline& timeline, const SoundHorizon& horizon, std::function<void()> wake)
       : m_timeline(timeline), m_horizon(horizon), m_wake(std::move(wake)) {}

@@ -10,6 +10,7 @@
 #include "console/program_end.h"
 #include "console/result.h"
 #include "host/live/exchange.h"
+#include "host/live/volume.h"
 #include "host/sdl/video_options.h"
 
 namespace zef {
@@ -20,7 +21,7 @@ struct WindowSettings {
   Micros startTimeOfDay = 0;
   double speed = 1.0;
   std::vector<std::ostream*> recordings;  // where the keys are written as a script
-  int volume = 50;                        // 0 to 100
+  int volume = kDefaultVolume;            // 0 to kMaxVolume
   bool mute = false;
   // A replay: the program's keys come from this host (the headless host on the recording), each at its
   // machine time; the player's keys do not reach the program, and Esc leaves.

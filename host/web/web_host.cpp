@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
-#include "host/web/page.h"
+#include "host/web/page_keys.h"
+#include "host/web/page_picture.h"
+#include "host/web/page_sound.h"
 #include "host/web/web_keys.h"
 
 namespace zef {
 
 namespace {
-// A busy program gives the browser a turn at least this often, so that it never misses a refresh.
-constexpr auto kLongestTurn = std::chrono::milliseconds(12);
-// While the speaker sounds, samples go out this often; the page plays them about 30 ms late.
-constexpr int kSoundTurnMillis = 16;
+// A busy program gives the browser a turn at least this often, so that it never misses a refresh: three
+// quarters of a display frame, or of one at 60 Hz until the page has measured the display's.
+constexpr Micros kFrameUnmeasured = 16'667;
 constexpr int kLongestWaitMillis = 1'000;
 
 // Whole milliseconds, rounded up: a browser's timer has no finer grain, and one that ends a wait a
@@ -26,9 +27,22 @@ WebHost::WebHost(WallTime start, bool padPlayer, Recorder* recorder, Host* repla
     : LiveHost(start, recorder, replay),
       m_start(start),
       m_keys({.hostKeys = false, .padPlayer = padPlayer}),
-      m_sound(page::SampleRate()),
-      m_lastTurn(start) {
-  page::DescribePadKeyboard(PadKeyboard::Keys());
+      m_sound(page::SampleRate(), [this](Micros m) { return MicrosFrom(SteadyClock::now(), WallAt(m)); }),
+      m_lastTurn(start) {}
+
+std::chrono::microseconds WebHost::LongestTurn() const {
+  const Micros frame = page::FrameMicros();
+  return std::chrono::microseconds((frame > 0 ? frame : kFrameUnmeasured) * 3 / 4);
+}
+
+void WebHost::PilotSignedIn(std::string_view pilotName, std::string_view callsign) {
+  LiveHost::PilotSignedIn(pilotName, callsign);
+  if (!Replaying() && !m_underWay) page::FlightUnderWay(m_underWay = true);
+}
+
+void WebHost::FlightRated(float score) {
+  LiveHost::FlightRated(score);
+  if (m_underWay) page::FlightUnderWay(m_underWay = false);
 }
 
 void WebHost::Queue(std::vector<KeyAction>& actions) {
@@ -63,7 +77,7 @@ void WebHost::ShowPadKeyboard() {
   if (shown == m_padKeyboardShown && upper == m_padKeyboardUpper) return;
   m_padKeyboardShown = shown;
   m_padKeyboardUpper = upper;
-  page::ShowPadKeyboard(shown, upper);
+  page::ShowPadKeyboard(shown >= 0 ? &pads.Keyboard() : nullptr);
 }
 
 void WebHost::Turn(Micros final, int millis) {
@@ -79,7 +93,8 @@ void WebHost::Turn(Micros final, int millis) {
 int WebHost::WaitingTurn(WallTime wall, WallTime until) const {
   int millis = kLongestWaitMillis;
   if (until != WallTime::max()) millis = std::min(millis, Millis(MicrosFrom(wall, until)));
-  if (m_sound.Sounding()) millis = std::min(millis, kSoundTurnMillis);
+  // While the speaker sounds, its samples go out about once a frame.
+  if (m_sound.Sounding()) millis = std::min(millis, Millis(LongestTurn().count()));
   const auto sinceStart = SteadyClock::now() - m_start;
   if (const auto blink = m_picture.NextBlink(sinceStart); blink.count() > 0) {
     millis = std::min(millis, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(blink - sinceStart).count()) + 1);
@@ -87,12 +102,11 @@ int WebHost::WaitingTurn(WallTime wall, WallTime until) const {
   return millis;
 }
 
-std::optional<NextInput> WebHost::FollowReplayControls(const LiveWait& wait) {
-  if (!Replaying()) return std::nullopt;
-  m_controls = page::ReadReplayControls();
+std::optional<NextInput> WebHost::FollowControls(const LiveWait& wait) {
+  m_controls = page::ReadRunControls();
   const WallTime now = SteadyClock::now();
   if (m_controls.leave) return NextInput{NextInput::Kind::Quit, {}, now};
-  if (m_controls.rate == m_rate) return std::nullopt;
+  if (!Replaying() || m_controls.rate == m_rate) return std::nullopt;
   m_rate = m_controls.rate;
   // A replay watched faster than it was flown is silent from where the machine has got.
   m_sound.Mute(m_rate != 1, wait.FinalAt(now));
@@ -117,7 +131,7 @@ std::optional<RunEnd> WebHost::ShareableEnd() const {
 
 NextInput WebHost::Await(const LiveWait& wait) {
   for (bool turned = false;; turned = true) {
-    if (std::optional<NextInput> steered = FollowReplayControls(wait)) return *steered;
+    if (std::optional<NextInput> steered = FollowControls(wait)) return *steered;
     if (MustStandStill()) return {NextInput::Kind::Pause, {}, SteadyClock::now()};
     if (!m_pending.empty()) {
       NextInput next{NextInput::Kind::Event, {.event = std::move(m_pending.front()), .wall = SteadyClock::now()}};
@@ -127,7 +141,7 @@ NextInput WebHost::Await(const LiveWait& wait) {
     const WallTime wall = SteadyClock::now();
     if (!wait.until) {
       // A busy machine that is due: a turn now and then, so that the browser never misses a refresh.
-      if (turned || wall - m_lastTurn < kLongestTurn) return {};
+      if (turned || wall - m_lastTurn < LongestTurn()) return {};
       Turn(wait.now, 0);
     } else if (wall >= *wait.until) {
       return {};
@@ -144,8 +158,7 @@ NextInput WebHost::Await(const LiveWait& wait) {
 std::optional<WallTime> WebHost::AwaitResume(Micros) {
   while (MustStandStill()) {
     page::Sleep(kLongestWaitMillis);
-    if (!Replaying()) continue;
-    m_controls = page::ReadReplayControls();
+    m_controls = page::ReadRunControls();
     if (m_controls.leave) return std::nullopt;
   }
   return SteadyClock::now();
@@ -153,7 +166,8 @@ std::optional<WallTime> WebHost::AwaitResume(Micros) {
 
 void WebHost::Finish(Micros now) {
   page::WaitingForKeys(false);
-  page::ShowPadKeyboard(-1, false);
+  page::ShowPadKeyboard(nullptr);
+  if (m_underWay) page::FlightUnderWay(false);
   m_sound.RenderTo(now);
   m_picture.Refresh(SteadyClock::now() - m_start);
 }

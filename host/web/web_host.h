@@ -7,7 +7,7 @@
 #include "host/live/keyboard_core.h"
 #include "host/live/live_host.h"
 #include "host/script/recorder.h"
-#include "host/web/page.h"
+#include "host/web/page_run.h"
 #include "host/web/web_picture.h"
 #include "host/web/web_sound.h"
 
@@ -31,13 +31,16 @@ class WebHost final : public LiveHost {
   void QueueTone(const ToneSegment& tone) override { m_sound.Add(tone); }
   void SilenceSpeaker(Micros time) override { m_sound.Silence(time); }
   void ReadingLine(bool reading) override;
+  // The page learns when a flight is under way, which nothing may take the place of.
+  void PilotSignedIn(std::string_view pilotName, std::string_view callsign) override;
+  void FlightRated(float score) override;
 
   // Where a replay of the run so far ends when it can be shared as it stands: at the debriefing, the
   // program waiting for a key since then. Nothing at any other moment.
   std::optional<RunEnd> ShareableEnd() const;
 
-  // Whether the player left the replay (which ends it).
-  bool LeftReplay() const { return m_controls.leave; }
+  // Whether the player left the run (which ends it).
+  bool Left() const { return m_controls.leave; }
 
   // The program has ended: the last screen is drawn and the speaker's last tones are sent.
   void Finish(Micros now);
@@ -61,21 +64,24 @@ class WebHost final : public LiveHost {
   void Queue(std::vector<KeyAction>& actions);
   // The pad's on-screen keyboard as it now stands, to the page when it changed.
   void ShowPadKeyboard();
-  // A replay's speed and leaving as the page's bar sets them, during `wait`.
-  std::optional<NextInput> FollowReplayControls(const LiveWait& wait);
+  // The run left, or a replay's speed as the page's bar sets it, during `wait`.
+  std::optional<NextInput> FollowControls(const LiveWait& wait);
+  // The longest the browser may wait for the program's next turn: less than a display frame.
+  std::chrono::microseconds LongestTurn() const;
   bool MustStandStill() const { return page::Hidden() || (Replaying() && m_controls.paused); }
 
   WallTime m_start;
   KeyboardCore m_keys;
   WebPicture m_picture;
   WebSound m_sound;
-  page::ReplayControls m_controls;  // as the page's bar last stood
+  page::RunControls m_controls;     // as the page last had them
   int m_rate = 1;                   // the replay's speed that machine time runs at
   std::deque<InputEvent> m_pending;
   std::optional<Micros> m_waitingSince;  // the program waits for the player's keys with no time limit
   bool m_shareable = false;              // as the page was last told
   int m_padKeyboardShown = -1;           // as the page shows it: -1 hidden, else the key highlighted
   bool m_padKeyboardUpper = false;
+  bool m_underWay = false;  // a flight, as the page was last told
   WallTime m_lastTurn;
 };
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/live/keyboard_core.h"
-#include "host/web/page.h"
+#include "host/web/page_keys.h"
 
 namespace zef {
 

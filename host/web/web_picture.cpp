@@ -1,6 +1,6 @@
 #include "host/web/web_picture.h"
 
-#include "host/web/page.h"
+#include "host/web/page_picture.h"
 
 namespace zef {
 

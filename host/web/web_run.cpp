@@ -1,7 +1,5 @@
 #include "host/web/web_run.h"
 
-#include <emscripten.h>
-
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -10,12 +8,11 @@
 #include "console/program_end.h"
 #include "host/headless/headless_host.h"
 #include "host/script/recorder.h"
-#include "host/web/page.h"
-#include "host/web/page_answer.h"
+#include "host/web/page_keys.h"
+#include "host/web/page_run.h"
+#include "host/web/page_sound.h"
 #include "host/web/web_host.h"
 #include "host/web/web_keys.h"
-#include "replay/replay.h"
-#include "replay/replay_link.h"
 
 namespace zef {
 
@@ -47,6 +44,9 @@ page::StartRequest AwaitStart() {
   }
 }
 
+// Whether the run flew a flight, rated at its debriefing: one that a link can share.
+bool Flown(const FlightLog& flight) { return flight.score.has_value(); }
+
 // A message of the program's end, also for the console of the browser.
 void Tell(const ProgramEnd& end) {
   if (!end.message.empty()) std::fprintf(stderr, "zefpilot: %s\n", end.message.c_str());
@@ -70,7 +70,7 @@ void PlayersRun(const ProgramBody& program, bool padPlayer) {
   host.Finish(console.Now());
   console.FlushTrace();
   TheSession().latest = {recording.str(), host.Flight(), trace.str()};
-  page::ProgramEnded(false, {});
+  page::ProgramEnded(false, {}, Flown(host.Flight()));
 }
 
 void Watch(const ProgramBody& program, Replay replay) {
@@ -84,7 +84,7 @@ void Watch(const ProgramBody& program, Replay replay) {
   const RunEnd ended{console.Now(), end.status};
   host.Finish(console.Now());
   std::string note;
-  if (host.LeftReplay()) {
+  if (host.Left()) {
     note = "You left the replay.";
   } else if (!replay.end) {
     Tell(end);
@@ -98,15 +98,27 @@ void Watch(const ProgramBody& program, Replay replay) {
   } else {
     note = "The replay has ended as the flight did.";
   }
-  page::ProgramEnded(true, note);
+  page::ProgramEnded(true, note, true);
 }
 
 }  // namespace
 
 const WebRun& LatestWebRun() { return TheSession().latest; }
 
+void WatchNext(Replay replay) { TheSession().replay = std::move(replay); }
+
+std::optional<RunToShare> SharedRun() {
+  const Session& session = TheSession();
+  if (session.going) {
+    if (std::optional<RunEnd> end = session.going->host->ShareableEnd()) return RunToShare{session.going->recording->str(), end};
+  }
+  if (!Flown(session.latest.flight)) return std::nullopt;
+  return RunToShare{session.latest.recording, RecordedEnd(session.latest.recording)};
+}
+
 int RunWeb(const ProgramBody& program) {
   page::DescribeKeys(GameCodes(), TouchButtons());
+  page::DescribeSound();
   for (;;) {
     const page::StartRequest request = AwaitStart();
     Session& session = TheSession();
@@ -121,60 +133,3 @@ int RunWeb(const ProgramBody& program) {
 }
 
 }  // namespace zef
-
-// The replay link's steps that are the program's; page.js inflates and deflates between them with the
-// browser's own streams. Each answers through ZefAnswerData (page_answer.h).
-
-// The deflated bytes of `link`, or why the link is refused.
-extern "C" EMSCRIPTEN_KEEPALIVE int ZefLinkDeflated(const char* link) {
-  zef::Result<std::string> deflated = zef::ReplayLinkDeflated(link);
-  return deflated ? zef::page::Answer(std::move(*deflated)) : zef::page::Refuse(deflated.Error());
-}
-
-// How many bytes a link's recording may inflate to.
-extern "C" EMSCRIPTEN_KEEPALIVE int ZefMaxRecordingBytes() { return static_cast<int>(zef::kMaxRecordingBytes); }
-
-// The recording that a link's `size` inflated bytes at `bytes` hold, as a script: it becomes the replay
-// that the next start of a program plays. Refused as the command line refuses a bad script.
-extern "C" EMSCRIPTEN_KEEPALIVE int ZefStartReplay(const char* bytes, int size) {
-  zef::Result<std::string> text = zef::ReplayLinkRecording({bytes, static_cast<std::size_t>(size)});
-  if (!text) return zef::page::Refuse(text.Error());
-  zef::Result<zef::Replay> replay = zef::ReplayOfRecording(*text, "replay link");
-  if (!replay) return zef::page::Refuse(replay.Error());
-  zef::TheSession().replay = std::move(*replay);
-  return zef::page::Answer(std::move(*text));
-}
-
-// The bytes of the player's run to share, to be deflated into a link: the run going on when it stands
-// at its debriefing, else the latest run; refused when there is none.
-extern "C" EMSCRIPTEN_KEEPALIVE int ZefSharedRunBytes() {
-  const zef::Session& session = zef::TheSession();
-  std::string recording;
-  std::optional<zef::RunEnd> end;
-  if (session.going && (end = session.going->host->ShareableEnd())) {
-    recording = session.going->recording->str();
-  } else {
-    recording = session.latest.recording;
-    end = zef::RecordedEnd(recording);
-  }
-  if (recording.empty()) return zef::page::Refuse("no flight has been flown yet");
-  zef::Result<zef::Script> script = zef::ParseScript(recording, "the run to share");
-  if (!script) return zef::page::Refuse(script.Error());
-  const zef::Result<std::vector<std::string>> parts = zef::ReplayLinkBytes(*script, end);
-  if (!parts) return zef::page::Refuse(parts.Error());
-  std::string bytes;
-  for (const std::string& part : *parts) bytes += part;
-  return zef::page::Answer(std::move(bytes));
-}
-
-// The trace of the player's latest run, when the page asked for one.
-extern "C" EMSCRIPTEN_KEEPALIVE int ZefLatestTrace() {
-  const std::string& trace = zef::TheSession().latest.trace;
-  return trace.empty() ? zef::page::Refuse("no run has been traced") : zef::page::Answer(trace);
-}
-
-// The fragment of a link that carries the `size` deflated bytes at `deflated`.
-extern "C" EMSCRIPTEN_KEEPALIVE int ZefFragmentOf(const char* deflated, int size) {
-  zef::Result<std::string> fragment = zef::ReplayLinkFragment({deflated, static_cast<std::size_t>(size)});
-  return fragment ? zef::page::Answer(std::move(*fragment)) : zef::page::Refuse(fragment.Error());
-}

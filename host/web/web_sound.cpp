@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "host/live/volume.h"
-#include "host/web/page.h"
+#include "host/web/page_sound.h"
 
 namespace zef {
 
@@ -12,7 +12,8 @@ namespace {
 const float kAmplitude = static_cast<float>(SpeakerPeak(100));
 }  // namespace
 
-WebSound::WebSound(int sampleRate) : m_sound(sampleRate, kAmplitude) {}
+WebSound::WebSound(int sampleRate, std::function<Micros(Micros)> dueIn)
+    : m_sound(sampleRate, kAmplitude), m_dueIn(std::move(dueIn)) {}
 
 void WebSound::Add(const ToneSegment& tone) {
   m_timeline.Add(tone);
@@ -57,7 +58,7 @@ void WebSound::RenderTo(Micros final) {
     m_samples[i] = m_sound.Next(m_at, m_tones);
     m_at += step;
   }
-  page::PlaySamples(m_samples.data(), static_cast<int>(count), start);
+  page::PlaySamples(m_samples.data(), static_cast<int>(count), start, m_dueIn(start));
 }
 
 }  // namespace zef

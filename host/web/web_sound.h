@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "console/host.h"
@@ -9,13 +10,15 @@
 namespace zef {
 
 // The speaker through Web Audio: the window's band-limited square wave, rendered from the tone
-// timeline and sent to the page, which plays machine time t at a fixed lag behind the audio clock
-// started with it. A tone is rendered and sent as soon as the program queues it: everything up to the
-// end of the last tone queued is final (the program can only queue after it), so its sound need not
-// wait for machine time to reach it. Only a silence can cut what was sent, and the page stops it there.
+// timeline and sent to the page with the wall time its start is due at, which the page plays on its
+// audio clock the sound's lead after that (host/live/sound_timing.h). A tone is rendered and sent as
+// soon as the program queues it: everything up to the end of the last tone queued is final (the program
+// can only queue after it), so its sound need not wait for machine time to reach it. Only a silence can
+// cut what was sent, and the page stops it there.
 class WebSound {
  public:
-  explicit WebSound(int sampleRate);
+  // `dueIn` gives how long from now on the wall clock a machine time is due (less than 0: it is past).
+  WebSound(int sampleRate, std::function<Micros(Micros)> dueIn);
 
   void Add(const ToneSegment& tone);
   void Silence(Micros time);
@@ -30,6 +33,7 @@ class WebSound {
  private:
   ToneTimeline m_timeline;
   SpeakerSound m_sound;
+  std::function<Micros(Micros)> m_dueIn;
   double m_at = 0.0;  // machine time of the next sample, in microseconds
   bool m_muted = false;
   std::vector<ToneSegment> m_tones;

@@ -1,637 +1,95 @@
-// The page around the program: the canvas, the keys, Web Audio, the start and the end. It decides no
-// behaviour of the game: it carries keys in and pictures and sound out (host/web/page.cpp calls it).
-'use strict';
+// The page around the program: it decides no behaviour of the game, and states no rule of it. It
+// carries keys in and pictures and sound out, and asks the program for what it needs to know. Its
+// jobs are modules of their own: the picture, the player's input, the sound, the runs, the page's
+// chrome, links and the hall of fame; here they meet as ZefPage, which the program calls
+// (host/web/page_*.cpp) and which a test may read.
+import { Ask, Load, program } from './program.js';
+import * as runs from './run.js';
+import * as input from './input.js';
+import * as sound from './sound.js';
+import * as picture from './picture.js';
+import * as chrome from './chrome.js';
+import * as links from './links.js';
+import './hall.js';
 
-(function () {
-  const monitor = document.getElementById('monitor');
-  const canvas = document.getElementById('screen');
-  // A canvas in main memory: it is only ever written whole pixels, never drawn on by the GPU. It is
-  // desynchronized from the page's frames: what is drawn on it goes to the display as it is, without a
-  // frame of the whole page, so that a blink of the cursor costs little more than its own pixels.
-  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true, desynchronized: true });
-  const touch = document.getElementById('touch');
-  const typing = document.getElementById('typing');
-  const muteButton = document.getElementById('mute');
-  const volumeInput = document.getElementById('volume');
-  const fullscreenButton = document.getElementById('fullscreen');
-  const bar = document.getElementById('bar');
-  const status = document.getElementById('status');
-  const help = document.getElementById('help');
-  const padKeys = document.getElementById('padkeys');
-  const replayBar = document.getElementById('replaybar');
-  const hall = document.getElementById('hall');
-  const touching = () => touch.classList.contains('shown');
+const { run } = runs;
 
-  // The keys the game uses do not scroll or act on the page: the program names them (describeKeys).
-  let gameCodes = new Set();
-  // Seconds between the machine's time and the audio clock, beside the device's own: a tone's samples
-  // are sent as the program queues it, a little ahead of the machine's time or, when the machine runs
-  // behind the wall clock, a little after it.
-  const kAudioLag = 0.012;
-  const playing = new Set();  // the sources scheduled or sounding
+// The device stands still while the machine does: a hidden tab, a paused replay.
+function Hold() {
+  sound.Hold(document.hidden || (run.replaying && run.controls.paused));
+}
+runs.On('changed', Hold);
+runs.On('began', (isReplay) => {
+  input.Began();
+  sound.Begin(isReplay);
+});
+runs.On('ended', () => {
+  picture.Keep();
+  input.Ended();
+  sound.End();
+});
+document.addEventListener('visibilitychange', () => {
+  runs.Wake();
+  if (document.hidden) input.Lose();
+  Hold();
+});
 
-  const kRestAfterMillis = 2000;
-  let resting = false;
-  let restTimer = 0;
-  function rest() {
-    if (!audio || document.hidden) return;
-    resting = true;
-    audio.suspend();
-  }
+// Offline after the first visit, from the service worker's cache (sw.js). A page opened from a file, or
+// in a frame without storage of its own, plays as well without one.
+window.addEventListener('load', () => {
+  if (!/^https?:$/.test(location.protocol)) return;
+  try {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  } catch { /* no service workers here */ }
+});
 
-  const keys = [];
-  let state = 'idle';      // idle: the start line; running; ended: the last screen stays
-  let startRequested = null;  // who asked for a new program: 'player' (keys, mouse or touch), 'pad' or 'replay'
-  let nextStart = null;   // what a gesture starts instead of a flight (flights.js): gives 'replay' or null
-  let replaying = false;  // the program running plays a recording's keys
-  // How the player watches a replay (the program reads it): the bar's pause, speed and leave.
-  const replay = { paused: false, rate: 1, leave: false };
-  let note = '';  // a line of the page's own for the status line: what became of a link, a replay, a share
-  let audio = null;
-  let gain = null;
-  let audioOffset = 0;
-  let nextSampleTime = 0;
-  let picture = { width: 640, height: 400 };  // the screen mode's size
-  let typingWanted = false;    // the line editor waits: the device's keyboard is wanted
-  let waitingForKeys = false;  // the program waits for keys with no time limit
+window.ZefPage = {
+  // The keys (page_keys.cpp).
+  nextKey: input.NextKey,
+  describeKeys: input.Describe,
+  get pads() { return input.pads; },
+  readingLine: input.ReadingLine,
+  // The runs (page_run.cpp).
+  takeStart: runs.TakeStart,
+  get tracing() { return window.zefTraceRuns === true; },  // a developer's: set before a run starts
+  programBegan: runs.Began,
+  programEnded: runs.Ended,
+  controls: run.controls,
+  waitingForKeys: (waiting) => runs.Set('waiting', waiting),
+  shareable: (shareable) => runs.Set('shareable', shareable),
+  flightUnderWay: (underWay) => runs.Set('flightUnderWay', underWay),
+  sleep: runs.Sleep,
+  // The picture (page_picture.cpp).
+  present: picture.Present,
+  showBorder: picture.ShowBorder,
+  showPadKeyboard: picture.ShowPadKeyboard,
+  get frameMillis() { return picture.display.frameMillis; },
+  // The sound (page_sound.cpp).
+  describeSound: sound.Describe,
+  sampleRate: sound.SampleRate,
+  playSamples: sound.Play,
+  cutSound: sound.Cut,
 
-  // The sound settings, kept where the browser allows (an embedding site may deny an iframe storage).
-  function Load(name) {
-    try {
-      return window.localStorage.getItem(name);
-    } catch {
-      return null;
-    }
-  }
-  function Store(name, value) {
-    try {
-      window.localStorage.setItem(name, value);
-    } catch { /* kept for this visit only */ }
-  }
-  const saved = { muted: Load('zefpilot.muted') === '1', volume: Number(Load('zefpilot.volume') ?? 50) };
-  volumeInput.value = String(saved.volume);
-  // An iframe that does not allow fullscreen gets no button for it.
-  if (!document.fullscreenEnabled) fullscreenButton.hidden = true;
-  // Offline after the first visit, from the service worker's cache (sw.js). A page opened from a file, or
-  // in a frame without storage of its own, plays as well without one.
-  window.addEventListener('load', () => {
-    if (!/^https?:$/.test(location.protocol)) return;
-    try {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
-    } catch { /* no service workers here */ }
-  });
+  // What a test, or a developer in the browser's console, reads of the page.
+  get loaded() { return program.loaded; },
+  get state() { return run.state; },
+  get replaying() { return run.replaying; },
+  get waiting() { return run.waiting; },
+  replay: run.controls,
+  get touching() { return input.Touching(); },
+  get picture() { return picture.Image(); },
+  get padKeyboard() { return picture.PadKeyboardLabel(); },
+  shared: links.Shared,
+  watchedScript: links.WatchedScript,
+  // With `zefTraceRuns = true` set before a run starts, the page keeps the run's trace, as `--out`
+  // writes it natively; ZefPage.trace() gives the latest run's.
+  trace: () => {
+    const traced = Ask('ZefLatestTrace');
+    return traced.ok ? traced.text : null;
+  },
+};
 
-  // The volume follows the window's curve, which the program gives.
-  function applyVolume() {
-    muteButton.textContent = saved.muted ? 'Unmute' : 'Mute';
-    if (gain && window.Module && Module._ZefSpeakerGain) gain.gain.value = saved.muted ? 0 : Module._ZefSpeakerGain(saved.volume);
-  }
-
-  // The program sleeps until its time or until something happens during the sleep that it must see.
-  let wake = null;
-  function Wake() {
-    if (wake) wake();
-  }
-
-  // Keys go to a running program only: one that comes when none runs starts the next (a press) or is
-  // nobody's (a release), and must not wait in the queue for a program that never takes it. They go
-  // as they come, repeats and all: the program's keyboard core decides what each does.
-  function push(down, code, key, e) {
-    if (state !== 'running' || replaying) return;
-    Wake();
-    keys.push({ down, code, key, repeat: !!(e && e.repeat), shift: !!(e && e.shiftKey), ctrl: !!(e && e.ctrlKey),
-                alt: !!(e && e.altKey), numLock: !!(e && e.getModifierState && e.getModifierState('NumLock')) });
-  }
-
-  // The page lost the focus or the tab was hidden: the program lets go of every key held.
-  function lose() {
-    if (state !== 'running' || replaying) return;
-    Wake();
-    keys.push({ lost: true });
-  }
-
-  // A gesture of the player: it starts a program unless one runs (`byPad`: the gesture was a pad's).
-  function gesture(byPad = false) {
-    if (!audio) {
-      const Context = window.AudioContext || window.webkitAudioContext;
-      audio = new Context({ latencyHint: 'interactive' });
-      gain = audio.createGain();
-      gain.connect(audio.destination);
-      applyVolume();
-    }
-    if (audio.state === 'suspended' && !resting) audio.resume();
-    if (state !== 'running') {
-      startRequested = (nextStart && nextStart()) || (byPad ? 'pad' : 'player');
-      Wake();
-      return true;
-    }
-    return false;
-  }
-
-  // The replay's controls: each change reaches the program at once, even while it stands paused.
-  function steerReplay(change) {
-    if (!replaying) return;
-    Object.assign(replay, change);
-    if (audio && !document.hidden) {
-      if (replay.paused) audio.suspend(); else if (!resting) audio.resume();
-    }
-    Wake();
-  }
-
-  // A keyboard or a pad in use: the touch overlay goes, and the picture takes its room.
-  function hideTouch() {
-    if (!touching()) return;
-    touch.classList.remove('shown');
-    showLines();
-    if (state === 'idle' && loaded) showStartLine();
-    layOut();
-  }
-
-  function onKeyDown(e) {
-    if (e.target === typing) return;
-    if (gameCodes.has(e.code) && !(e.altKey && e.code === 'Enter')) e.preventDefault();
-    hideTouch();
-    if (gesture()) return;
-    // Keys do not steer a replay: Esc leaves it.
-    if (replaying) {
-      if (e.code === 'Escape') steerReplay({ leave: true });
-      return;
-    }
-    push(true, e.code, e.key, e);
-  }
-
-  function onKeyUp(e) {
-    if (e.target === typing) return;
-    if (gameCodes.has(e.code)) e.preventDefault();
-    push(false, e.code, e.key, e);
-  }
-
-  window.addEventListener('keydown', onKeyDown);
-  window.addEventListener('keyup', onKeyUp);
-  window.addEventListener('blur', lose);
-  monitor.addEventListener('pointerdown', () => {
-    if (!touching()) monitor.focus();
-    gesture();
-  });
-  monitor.addEventListener('dblclick', toggleFullscreen);
-  document.addEventListener('visibilitychange', () => {
-    Wake();
-    if (document.hidden) lose();
-    if (!audio) return;
-    if (document.hidden) audio.suspend(); else if (!resting) audio.resume();
-  });
-
-  function toggleFullscreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (document.body.requestFullscreen) document.body.requestFullscreen().catch(() => {});
-  }
-  fullscreenButton.addEventListener('click', toggleFullscreen);
-  muteButton.addEventListener('click', () => {
-    saved.muted = !saved.muted;
-    Store('zefpilot.muted', saved.muted ? '1' : '0');
-    applyVolume();
-  });
-  volumeInput.addEventListener('input', () => {
-    saved.volume = Number(volumeInput.value);
-    Store('zefpilot.volume', String(saved.volume));
-    applyVolume();
-  });
-
-  // Touch: the overlay's buttons (the program names them, describeKeys) are keys held down while a
-  // finger is on them. The buttons follow the finger that began on one: slid off a button it lets it
-  // go, slid onto another it presses that one.
-  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) touch.classList.add('shown');
-  const steering = new Set();  // the fingers that began on a button, while they touch
-  const lifted = (e) => steering.delete(e.pointerId);
-  window.addEventListener('pointerup', lifted);
-  window.addEventListener('pointercancel', lifted);
-  function addTouchButton({ code, label, group, row, column }) {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.dataset.code = code;
-    button.textContent = label;
-    button.style.gridRow = String(row + 1);
-    button.style.gridColumn = String(column + 1);
-    touch.children[group].appendChild(button);
-    const fingers = new Set();
-    const on = (e) => {
-      e.preventDefault();
-      fingers.add(e.pointerId);
-      push(true, code, '', null);
-    };
-    const off = (e) => {
-      if (!fingers.delete(e.pointerId) || fingers.size > 0) return;
-      e.preventDefault();
-      push(false, code, '', null);
-    };
-    button.addEventListener('pointerdown', (e) => {
-      // A touch is held by the element it began on; let go, the finger meets the buttons it slides onto.
-      if (button.hasPointerCapture(e.pointerId)) button.releasePointerCapture(e.pointerId);
-      if (gesture()) {
-        e.preventDefault();
-        return;
-      }
-      if (replaying) {
-        e.preventDefault();
-        if (code === 'Escape') steerReplay({ leave: true });
-        return;
-      }
-      steering.add(e.pointerId);
-      on(e);
-    });
-    button.addEventListener('pointerenter', (e) => {
-      if (steering.has(e.pointerId)) on(e);
-    });
-    button.addEventListener('pointerup', off);
-    button.addEventListener('pointercancel', off);
-    button.addEventListener('pointerleave', off);
-  }
-  // The device's own keyboard types into a hidden field while the program waits for keys.
-  typing.addEventListener('beforeinput', (e) => {
-    e.preventDefault();
-    const press = (code, key) => { push(true, code, key, null); push(false, code, key, null); };
-    if (e.inputType === 'deleteContentBackward') press('Backspace', 'Backspace');
-    else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') press('Enter', 'Enter');
-    else if (e.data) for (const c of e.data) press('', c);
-  });
-  typing.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter') { e.preventDefault(); push(true, 'Enter', 'Enter', null); push(false, 'Enter', 'Enter', null); }
-  });
-
-  // The game pads, read at every display refresh while one is there and handed to the program each as
-  // it is (the program takes them together; host/live/pad_input.cpp says what each button does); a new
-  // button on any of them starts the program.
-  let pads = [];  // each standard pad as it was last read: its buttons (bit n: button n) and left stick
-  const kIdlePadMillis = 50;
-  let padsPolled = false;
-  let padSeen = false;
-  function pollGamepads() {
-    padsPolled = false;
-    if (!navigator.getGamepads) return;
-    const now = [];
-    for (const p of navigator.getGamepads()) {
-      if (!p || p.mapping !== 'standard') continue;
-      let buttons = 0;
-      p.buttons.forEach((b, i) => { if (b.pressed && i < 32) buttons |= 1 << i; });
-      now.push({ index: p.index, buttons: buttons >>> 0, x: p.axes[0], y: p.axes[1] });
-    }
-    const before = (index) => pads.find((q) => q.index === index) ?? { buttons: 0, x: 0, y: 0 };
-    if (now.some((p) => (p.buttons & ~before(p.index).buttons) !== 0)) gesture(true);
-    // A pad in use takes the overlay's place; one that only lies connected leaves it.
-    const used = now.some((p) => { const q = before(p.index); return p.buttons !== q.buttons || p.x !== q.x || p.y !== q.y; });
-    if (used) hideTouch();
-    if (used || now.length !== pads.length) Wake();
-    pads = now;
-    const connected = now.length > 0;
-    padSeen ||= connected;
-    // A pad is read at every display refresh while a program runs and one is there, and 20 times a
-    // second while none runs, which still sees the shortest press; nothing runs for a page without one.
-    if (connected) schedulePadPoll();
-  }
-  function schedulePadPoll() {
-    if (padsPolled) return;
-    padsPolled = true;
-    if (state === 'running') requestAnimationFrame(pollGamepads); else setTimeout(pollGamepads, kIdlePadMillis);
-  }
-  window.addEventListener('gamepadconnected', schedulePadPoll);
-
-  // The picture's place, by the window's rule (host/render/picture_layout.cpp), which the program gives:
-  // the frame of picture and overscan in the room there is, the picture enlarged by whole multiples with
-  // the nearest pixel on the canvas, then smoothly the rest of the way by the browser, so that every
-  // screen mode stands at the same 4:3 size. Until the program has loaded, the start line takes the
-  // largest 4:3 room.
-  let prescale = { x: 1, y: 1 };
-  function layOut() {
-    const dpr = window.devicePixelRatio || 1;
-    const side = touching() && window.innerWidth > window.innerHeight * 1.3;
-    touch.classList.toggle('side', side);
-    const lines = document.fullscreenElement ? 0 : bar.offsetHeight + status.offsetHeight + help.offsetHeight + 16 +
-                                                   (replayBar.hidden ? 0 : replayBar.offsetHeight + 8);
-    const hallWidth = hall.hidden || document.fullscreenElement ? 0 : hall.offsetWidth;
-    document.body.style.paddingRight = hallWidth + 'px';
-    const reserved = lines + (touching() && !side ? touch.offsetHeight : 0);
-    const roomW = Math.floor(Math.max(100, window.innerWidth - hallWidth - (side ? 2 * 230 : 0)) * dpr);
-    const roomH = Math.floor(Math.max(100, window.innerHeight - reserved) * dpr);
-    if (!pixels || !window.Module || !Module._ZefLayOutPicture) {
-      const w = Math.min(roomW, roomH * 4 / 3);
-      canvas.style.width = (w / dpr) + 'px';
-      canvas.style.height = (w * 3 / 4 / dpr) + 'px';
-      return;
-    }
-    const at = Module._ZefLayOutPicture(roomW, roomH, picture.width, picture.height) >> 2;
-    const [, , frameW, frameH, , , w, h, px, py, smooth] = HEAP32.subarray(at, at + 11);
-    if (px !== prescale.x || py !== prescale.y || canvas.width !== picture.width * px || canvas.height !== picture.height * py) {
-      prescale = { x: px, y: py };
-      canvas.width = picture.width * px;
-      canvas.height = picture.height * py;
-      context.imageSmoothingEnabled = false;
-      dirty = { first: 0, end: picture.height };
-      drawSoon();
-    }
-    canvas.style.imageRendering = smooth ? 'auto' : 'pixelated';
-    canvas.style.width = (w / dpr) + 'px';
-    canvas.style.height = (h / dpr) + 'px';
-    monitor.style.padding = `${(frameH - h) / 2 / dpr}px ${(frameW - w) / 2 / dpr}px`;
-  }
-  window.addEventListener('resize', layOut);
-  document.addEventListener('fullscreenchange', layOut);
-
-  // The lines outside the game's own screens: what the page is doing, and the help for the device.
-  let loaded = false;
-  function showLines() {
-    const act = touching() ? 'Tap the picture' : padSeen ? 'Press a key or a pad\'s button, or click' : 'Press a key or click';
-    const next = nextStart ? `${act} to watch it.` : state === 'ended' ? `${act} to play again.` : `${act} to play.`;
-    status.textContent = !loaded ? 'Loading ZEF Pilot\u2026'
-                       : note ? note + (state === 'running' ? '' : ' ' + next)
-                       : state === 'ended' ? `The game has ended. ${next}` : '';
-    help.textContent = touching()
-      ? 'The arrows steer, Fire shoots, Enter confirms, Esc skips; the device\'s keyboard types at the prompts.'
-      : 'Arrow keys steer, Space fires, Enter confirms, Esc skips; double click for fullscreen.';
-  }
-
-  function showStartLine() {
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, canvas.width, canvas.height);
-    context.fillStyle = '#aaa';
-    context.font = '20px monospace';
-    context.textAlign = 'center';
-    const what = nextStart ? 'to watch the replay' : 'to start';
-    const line = !loaded ? 'Loading\u2026' : touching() ? `Tap ${what}` : `Press a key or click ${what}`;
-    context.fillText(line, canvas.width / 2, canvas.height / 2);
-  }
-
-  // One turn of the event loop for the program: a message, which no timer rule holds back.
-  const turns = new MessageChannel();
-  let turnDone = null;
-  turns.port1.onmessage = () => {
-    if (turnDone) turnDone();
-  };
-  const kShortSleepMillis = 50;
-
-  // What the program has handed over and the display does not show yet. It is drawn at once, unless the
-  // last drawing is less than a display frame (at 60 Hz) old or the tab is hidden, and then at the next
-  // display frame: the canvas is drawn at most once a frame, and a blink costs no frame of the page.
-  const kFrameMillis = 1000 / 60;
-
-  // The program's picture at the mode's own size, from which the canvas is enlarged: the painter's own
-  // pixels in the program's memory, read where they are (its memory may move as it grows).
-  let pixels = 0;
-  let lastImage = null;  // an ended program's last picture: its own memory is the program's no longer
-  const programImage = () => (lastImage ?? (pixels ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels,
-                                                                     picture.width * picture.height * 4), picture.width) : null));
-  const source = document.createElement('canvas');
-  const sourceContext = source.getContext('2d', { alpha: false, willReadFrequently: true });
-  let dirty = null;   // the rows that changed
-  let border = null;  // the overscan's new colour
-  let drawing = false;  // waiting for the next display frame
-  let drawnAt = -Infinity;
-  function draw() {
-    drawing = false;
-    drawnAt = performance.now();
-    if (dirty && pixels) {
-      const rows = dirty.end - dirty.first;
-      sourceContext.putImageData(programImage(), 0, 0, 0, dirty.first, picture.width, rows);
-      context.drawImage(source, 0, dirty.first, picture.width, rows,
-                        0, dirty.first * prescale.y, picture.width * prescale.x, rows * prescale.y);
-    }
-    if (border !== null) monitor.style.background = '#' + border.toString(16).padStart(6, '0');
-    dirty = null;
-    border = null;
-  }
-  function drawSoon() {
-    if (drawing) return;
-    if (!document.hidden && performance.now() - drawnAt >= kFrameMillis) {
-      draw();
-      return;
-    }
-    drawing = true;
-    requestAnimationFrame(draw);
-  }
-  const page = {
-    get pads() { return pads; },
-    replay,
-    get replaying() { return replaying; },
-    get loaded() { return loaded; },
-    get touching() { return touching(); },
-    load: Load,
-    store: Store,
-    // For flights.js: what the next gesture starts, a line for the status line, the replay's controls,
-    // a start without a gesture (a replay asked for by a button), and the room the panels take.
-    set nextStart(f) {
-      nextStart = f;
-      showLines();
-      if (state === 'idle' && loaded) showStartLine();
-    },
-    say(text) { note = text; showLines(); },
-    steerReplay,
-    start(what) {
-      if (state === 'running') return false;
-      gesture();
-      startRequested = what;
-      return true;
-    },
-    layOut: () => layOut(),
-    get state() { return state; },
-    // A developer's switch: with `zefTraceRuns = true` set before a run starts, the page keeps the run's
-    // trace, as `--out` writes it natively; ZefPage.trace() gives the latest run's.
-    get tracing() { return window.zefTraceRuns === true; },
-    get waiting() { return waitingForKeys; },
-    get picture() { return programImage(); },
-    get padKeyboard() { return padKeys.classList.contains('shown') ? padKeys.querySelector('.selected').textContent : null; },
-    nextKey: () => keys.shift(),
-    describeKeys({ gameCodes: codes, touchButtons }) {
-      gameCodes = new Set(codes);
-      for (const button of touchButtons) addTouchButton(button);
-      layOut();
-    },
-    takeStart() {
-      const asked = startRequested;
-      startRequested = null;
-      return asked === 'replay' ? 3 : asked === 'pad' ? 2 : asked ? 1 : 0;
-    },
-    programBegan(isReplay) {
-      state = 'running';
-      replaying = isReplay;
-      Object.assign(replay, { paused: false, rate: 1, leave: false });
-      if (!isReplay) note = '';
-      page.onBegan?.(isReplay);
-      showLines();
-      keys.length = 0;
-      audioOffset = audio ? audio.currentTime + kAudioLag : 0;
-      nextSampleTime = 0;
-      clearTimeout(restTimer);
-      restTimer = setTimeout(rest, kRestAfterMillis);
-    },
-    programEnded(wasReplay, how) {
-      state = 'ended';
-      const image = programImage();
-      if (image) lastImage = new ImageData(new Uint8ClampedArray(image.data), image.width);
-      replaying = false;
-      if (wasReplay) note = how;
-      if (audio && audio.state === 'suspended' && !document.hidden && !resting) audio.resume();
-      waitingForKeys = false;
-      typingWanted = false;
-      keys.length = 0;
-      typing.blur();
-      showLines();
-      page.onEnded?.(wasReplay);
-    },
-    present(at, width, height, firstRow, endRow) {
-      const newMode = !pixels || lastImage !== null || width !== picture.width || height !== picture.height;
-      lastImage = null;
-      pixels = at;
-      if (newMode) {
-        picture = { width, height };
-        source.width = width;
-        source.height = height;
-        dirty = { first: 0, end: height };
-        layOut();
-        drawSoon();
-        return;
-      }
-      dirty = dirty ? { first: Math.min(dirty.first, firstRow), end: Math.max(dirty.end, endRow) }
-                    : { first: firstRow, end: endRow };
-      drawSoon();
-    },
-    showBorder(colour) {
-      border = colour;
-      drawSoon();
-    },
-    // Every sleep ends in a task of the browser's own (a timer, a message, a display frame or the event
-    // that wakes it), never at once: the program checks what is queued before it sleeps, and a loop of
-    // sleeps that need no turn of the event loop would freeze the tab.
-    sleep(millis) {
-      return new Promise((resolve) => {
-        const due = performance.now() + millis;
-        let timer = 0;
-        let frame = 0;
-        const done = () => {
-          clearTimeout(timer);
-          cancelAnimationFrame(frame);
-          wake = null;
-          turnDone = null;
-          resolve();
-        };
-        wake = done;
-        if (millis <= 0) {
-          turnDone = done;
-          turns.port2.postMessage(null);
-          return;
-        }
-        timer = setTimeout(done, millis);
-        // The browser holds timers back for a while after a touch (about 80 ms): a short sleep also
-        // ends at the first display frame past its time, so that a tap steers at once.
-        if (millis <= kShortSleepMillis) {
-          const check = () => {
-            if (performance.now() >= due) done(); else frame = requestAnimationFrame(check);
-          };
-          frame = requestAnimationFrame(check);
-        }
-      });
-    },
-    waitingForKeys(waiting) {
-      waitingForKeys = waiting;
-    },
-    shareable(yes) {
-      page.onShareable?.(yes);
-    },
-    // The device's keyboard belongs to the line editor: at other waits it would only cover the buttons.
-    readingLine(reading) {
-      if (reading === typingWanted) return;
-      typingWanted = reading;
-      if (!touching()) return;
-      if (reading) typing.focus({ preventScroll: true }); else typing.blur();
-    },
-    describePadKeyboard(keys) {
-      if (padKeys.childElementCount > 0) return;
-      for (const key of keys) {
-        const cell = document.createElement('span');
-        cell.textContent = key.label;
-        if (/^[a-z]$/.test(key.label)) cell.classList.add('letter');
-        cell.style.gridRow = String(key.row + 1);
-        cell.style.gridColumn = `${key.column + 1} / span ${key.span}`;
-        padKeys.appendChild(cell);
-      }
-    },
-    showPadKeyboard(selected, upper) {
-      padKeys.classList.toggle('shown', selected >= 0);
-      padKeys.classList.toggle('upper', upper);
-      [...padKeys.children].forEach((cell, i) => cell.classList.toggle('selected', i === selected));
-    },
-    sampleRate: () => (audio ? audio.sampleRate : 48000),
-    playSamples(samples, startSeconds) {
-      if (!audio) return;
-      const rate = audio.sampleRate;
-      // A silent speaker lets the audio device rest (its clock stands still meanwhile): the clock is tied
-      // to the machine's anew when it wakes.
-      clearTimeout(restTimer);
-      restTimer = setTimeout(rest, kRestAfterMillis);
-      if (resting) {
-        resting = false;
-        audio.resume();
-      }
-      let t = audioOffset + startSeconds;
-      if (Math.abs(t - nextSampleTime) < 1.5 / rate) {
-        t = nextSampleTime;
-      } else {
-        // A sound after a silence: tied to the audio clock anew, which keeps time apart from the
-        // machine's (and stands still until the device has started).
-        audioOffset = audio.currentTime + kAudioLag - startSeconds;
-        t = audio.currentTime + kAudioLag;
-      }
-      if (t < audio.currentTime + 0.002) {
-        // The machine fell behind the audio clock (a stall): the lag is restored from here on.
-        audioOffset += audio.currentTime + kAudioLag - t;
-        t = audio.currentTime + kAudioLag;
-      }
-      const buffer = audio.createBuffer(1, samples.length, rate);
-      buffer.copyToChannel(samples, 0);
-      const source = audio.createBufferSource();
-      source.buffer = buffer;
-      source.connect(gain);
-      source.start(t);
-      const played = { source, start: t, end: t + samples.length / rate };
-      playing.add(played);
-      source.onended = () => playing.delete(played);
-      nextSampleTime = played.end;
-      if (window.zefCapturedSound) {
-        // What a test hears: the samples at their machine time, and when they are due out of the device.
-        window.zefCapturedSound.push({ at: startSeconds, rate, samples: Array.from(samples), sentAt: performance.now(),
-                                       ahead: t - audio.currentTime, outputLatency: audio.outputLatency || 0 });
-      }
-    },
-    cutSound(seconds) {
-      if (!audio) return;
-      const t = Math.max(audio.currentTime, audioOffset + seconds);
-      for (const played of playing) if (played.end > t) played.source.stop(Math.max(t, played.start));
-      nextSampleTime = Math.min(nextSampleTime, t);
-    },
-  };
-  window.ZefPage = page;
-
-  // A tap on the picture takes the focus; the line editor wants it back for the device's keyboard.
-  monitor.addEventListener('click', () => {
-    if (typingWanted && touching()) setTimeout(() => typing.focus({ preventScroll: true }), 0);
-  });
-  pollGamepads();
-
-  showLines();
-  showStartLine();
-  applyVolume();
-  layOut();
-  window.zefStartLineAt = performance.now();
-  window.Module = {
-    print: (t) => console.log(t),
-    printErr: (t) => console.log(t),
-    onRuntimeInitialized() {
-      loaded = true;
-      applyVolume();
-      showLines();
-      if (state === 'idle') showStartLine();
-      page.onLoaded?.();
-    },
-  };
-  const program = document.createElement('script');
-  program.src = 'zefpilot.js';
-  document.body.appendChild(program);
-})();
+picture.LayOut();
+chrome.ShowLines();
+window.zefStartLineAt = performance.now();
+Load();
