@@ -79,6 +79,19 @@ turns.port1.onmessage = () => {
   if (turnDone) turnDone();
 };
 
+// Calls `f` in a task of its own `millis` from now; gives what cancels it. A timer that the program's
+// last sleep set is held back to 4 ms (HTML's rule for timers set in timers); a task posted with a delay
+// is not, where the browser has them.
+function After(millis, f) {
+  if (window.scheduler?.postTask && window.TaskController) {
+    const controller = new TaskController();
+    scheduler.postTask(f, { delay: millis, signal: controller.signal }).catch(() => {});
+    return () => controller.abort();
+  }
+  const timer = setTimeout(f, millis);
+  return () => clearTimeout(timer);
+}
+
 // Every sleep ends in a task of the browser's own (a timer, a message, a display frame or the event
 // that wakes it), never at once: the program checks what is queued before it sleeps, and a loop of
 // sleeps that need no turn of the event loop would freeze the tab. The browser holds timers back for a
@@ -88,10 +101,10 @@ const kShortSleepMillis = 50;
 export function Sleep(millis) {
   return new Promise((resolve) => {
     const due = performance.now() + millis;
-    let timer = 0;
+    let cancel = null;
     let frame = 0;
     const done = () => {
-      clearTimeout(timer);
+      if (cancel) cancel();
       cancelAnimationFrame(frame);
       wake = null;
       turnDone = null;
@@ -103,7 +116,7 @@ export function Sleep(millis) {
       turns.port2.postMessage(null);
       return;
     }
-    timer = setTimeout(done, millis);
+    cancel = After(millis, done);
     if (millis <= kShortSleepMillis) {
       const check = () => {
         if (performance.now() >= due) done(); else frame = requestAnimationFrame(check);

@@ -57,7 +57,8 @@ function RestLater() {
   if (timing) restTimer = setTimeout(Rest, timing.restMillis);
 }
 function Resume() {
-  if (audio && audio.state === 'suspended' && !resting && !held) audio.resume();
+  if (!audio || audio.state !== 'suspended' || resting || held) return;
+  audio.resume();
 }
 
 // A gesture of the player, which browsers require before any sound: the audio device opens.
@@ -65,9 +66,11 @@ export function Wake() {
   if (!audio) {
     const Context = window.AudioContext || window.webkitAudioContext;
     audio = new Context({ latencyHint: 'interactive' });
+    audio.addEventListener('statechange', Started);
     gain = audio.createGain();
     gain.connect(audio.destination);
     WhenLoaded(Apply);
+    Started();
   }
   Resume();
 }
@@ -76,7 +79,8 @@ export function Wake() {
 export function Hold(hold) {
   held = hold;
   if (!audio) return;
-  if (held) audio.suspend(); else Resume();
+  if (!held) return Resume();
+  audio.suspend();
 }
 
 export const SampleRate = () => (audio ? audio.sampleRate : 48000);
@@ -89,28 +93,55 @@ export function Begin() {
 }
 
 // Where the audio clock stands now: its time advances a block of samples at a time, at the moment
-// (getOutputTimestamp's performanceTime) the device takes one, and runs with the wall clock between.
+// the device takes one (getOutputTimestamp's performanceTime), and runs with the wall clock between.
 function AudioNow() {
   const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : null;
   const since = stamp && stamp.performanceTime > 0 ? (performance.now() - stamp.performanceTime) / 1000 : 0;
   return audio.currentTime + Math.min(Math.max(0, since), audio.baseLatency || 0);
 }
 
+// The audio clock runs steadily once its device has started and filled its buffer: a clock started
+// anew renders ahead in a burst until then. Samples that come before wait for it, as a window's sound
+// device plays its first tone from its start however long the device takes to open.
+let steady = false;
+const pending = [];  // the samples that wait, each with its machine time, how soon it was due and when
+function Started() {
+  steady = false;
+  if (audio.state !== 'running') return;
+  const startedAt = performance.now();
+  const check = () => {
+    if (audio.state !== 'running') return;
+    const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : null;
+    const full = stamp && stamp.performanceTime > startedAt && audio.currentTime - stamp.contextTime >= (audio.outputLatency || 0);
+    if (!full && performance.now() - startedAt < 250) {
+      setTimeout(check, 2);
+      return;
+    }
+    steady = true;
+    for (const waiting of pending.splice(0)) Schedule(...waiting);
+  };
+  check();
+}
+
 // Samples of machine time `startSeconds` on, which is due `dueInSeconds` from now.
 export function Play(samples, startSeconds, dueInSeconds) {
   if (!audio || !timing) return;
-  const rate = audio.sampleRate;
   RestLater();
   if (resting) {
     resting = false;
     Resume();
   }
+  if (steady) Schedule(samples, startSeconds, dueInSeconds, performance.now());
+  else pending.push([samples.slice(), startSeconds, dueInSeconds, performance.now()]);
+}
+
+function Schedule(samples, startSeconds, dueInSeconds, sentAt) {
+  const rate = audio.sampleRate;
   let t = audioOffset + startSeconds;
   let late = false;
   if (Math.abs(t - nextSampleTime) >= 1.5 / rate) {
-    // A sound after a silence: tied to the audio clock anew, which keeps time apart from the
-    // machine's (and stands still until the device has started).
-    t = AudioNow() + Math.max(0, dueInSeconds) + timing.leadSeconds;
+    // A sound after a silence: tied to the audio clock anew, which keeps time apart from the machine's.
+    t = AudioNow() + Math.max(0, dueInSeconds - (performance.now() - sentAt) / 1000) + timing.leadSeconds;
   } else if (t < audio.currentTime) {
     // The machine fell behind the audio clock (a stall): a gap, and the lead restored from here on.
     late = true;
@@ -129,7 +160,7 @@ export function Play(samples, startSeconds, dueInSeconds) {
   nextSampleTime = played.end;
   if (window.zefCapturedSound) {
     // What a test hears: the samples at their machine time, and when they are due out of the device.
-    window.zefCapturedSound.push({ at: startSeconds, rate, samples: Array.from(samples), sentAt: performance.now(),
+    window.zefCapturedSound.push({ at: startSeconds, rate, samples: Array.from(samples), sentAt, due: dueInSeconds,
                                    ahead: t - audio.currentTime, outputLatency: audio.outputLatency || 0, late });
   }
 }
@@ -137,6 +168,11 @@ export function Play(samples, startSeconds, dueInSeconds) {
 // The speaker falls silent at machine time `seconds`: what was sent to play after it stops there.
 export function Cut(seconds) {
   if (!audio) return;
+  for (let i = pending.length - 1; i >= 0; --i) {
+    const [samples, start] = pending[i];
+    if (start >= seconds) pending.splice(i, 1);
+    else pending[i][0] = samples.subarray(0, Math.max(0, Math.round((seconds - start) * audio.sampleRate)));
+  }
   const t = Math.max(audio.currentTime, audioOffset + seconds);
   for (const played of playing) if (played.end > t) played.source.stop(Math.max(t, played.start));
   nextSampleTime = Math.min(nextSampleTime, t);
