@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/hall_of_fame_file.h"
 #include "app/replays.h"
 #include "app/run_headless.h"
 #include "app/run_window.h"
 #include "frontend/program.h"
+#include "records/hall_of_fame_file.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line->version) {
-    std::cout << "zefpilot " ZEF_VERSION "\n"
+    std::cout << "zefpilot " ZEF_VERSION
+                 "\n"
                  "Copyright (c) 2026 The ZEF Pilot developers; the code is under the MIT licence.\n"
                  "The program carries glyph data rendered from \"The Ultimate Oldschool PC Font Pack\"\n"
                  "by VileR (Debian's fonts-pc), copyright 2015-2016 VileR, under the Creative Commons\n"
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   try {
     if (line->script) return zef::RunHeadless(*line);
     if (line->share) return zef::PrintReplayLink(*line);
-    if (line->hallOfFame) return zef::ListHallOfFame(*line);
+    if (line->hallOfFame) return zef::ListHallOfFame(line->page.value_or(zef::DefaultPageAddress()));
     if (line->replay) return zef::RunReplay(*line);
     return zef::RunWindow(*line, zef::RunProgram);
   } catch (const std::exception& e) {

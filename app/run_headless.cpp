@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "console/console.h"
 #include "console/program_end.h"
@@ -11,21 +10,12 @@
 #include "host/headless/audio_wav.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/outputs.h"
+#include "host/script/script_file.h"
 
 namespace zef {
 
-Result<std::string> ReadScriptFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Failure{"cannot read the script " + path};
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 RunEnd PlayHeadless(Script script, const CommandLine& line) {
-  ConsoleOptions options;
-  options.startTimeOfDay = script.startTimeOfDay.value_or(line.startTimeOfDay);
-  options.speed = script.speed.value_or(line.speed);
+  ConsoleOptions options = ScriptOptions(script, {line.startTimeOfDay, line.speed, nullptr});
 
   std::optional<std::filesystem::path> outDir;
   std::ofstream trace;

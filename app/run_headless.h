@@ -8,9 +8,6 @@
 
 namespace zef {
 
-// The text of a script file; fails with a message that names the file.
-Result<std::string> ReadScriptFile(const std::string& path);
-
 // Plays the program with keys from `script`, in virtual time, and writes --out's files: how it ended,
 // its exit status among them.
 RunEnd PlayHeadless(Script script, const CommandLine& line);

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/hall_of_fame_file.h"
-#include "app/recent_runs.h"
 #include "frontend/program.h"
+#include "records/hall_of_fame_file.h"
+#include "records/recent_runs.h"
 
 namespace zef {
 
@@ -21,7 +21,8 @@ Micros LocalTimeOfDay() {
   std::tm local{};
   localtime_r(&seconds, &local);
   const auto sinceSecond =
-      std::chrono::duration_cast<std::chrono::microseconds>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+      std::chrono::duration_cast<std::chrono::microseconds>(now - std::chrono::system_clock::from_time_t(seconds))
+          .count();
   const Micros second = (static_cast<Micros>(local.tm_hour) * 60 + local.tm_min) * 60 + std::min(local.tm_sec, 59);
   return second * 1'000'000 + std::clamp<Micros>(sinceSecond, 0, 999'999) / 10'000 * 10'000;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/flight_log.h"
 #include "console/host.h"
-#include "host/script/flight_log.h"
 #include "host/script/reader.h"
 
 namespace zef {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "console/flight_log.h"
 #include "console/host.h"
 #include "host/live/live_wait.h"
 #include "host/live/pacer.h"
-#include "host/script/flight_log.h"
 #include "host/script/recorder.h"
 
 namespace zef {
@@ -55,8 +55,8 @@ class LiveHost : public Host {
   Host* m_replay;
   std::optional<InputEvent> m_replayed;  // the replay's next event, due when machine time reaches it
   Pacer m_pacer;
-  Micros m_floor = 0;  // no event may be stamped earlier: the last stamp, the end of the last pause
-  Micros m_quiet = -1;  // the latest machine time by which the program was told nothing had come
+  Micros m_floor = 0;                // no event may be stamped earlier: the last stamp, the end of the last pause
+  Micros m_quiet = -1;               // the latest machine time by which the program was told nothing had come
   std::optional<WallEvent> m_early;  // an event that came at a look at that very moment
   FlightLog m_flight;
 };

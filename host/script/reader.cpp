@@ -100,8 +100,8 @@ Result<void> ReadText(ScriptReader& reader, const ScriptLine& line) {
   if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
   if (typed.empty()) return Failure{"text needs the characters to type"};
   for (char c : Utf8ToCp437(typed)) {
-    AddStroke(reader.script, line.number, {ScanCodeOfCharacter(static_cast<std::uint8_t>(c)), std::string(1, c)},
-              true, true);
+    AddStroke(reader.script, line.number, {ScanCodeOfCharacter(static_cast<std::uint8_t>(c)), std::string(1, c)}, true,
+              true);
   }
   return {};
 }
@@ -146,8 +146,7 @@ Result<void> ReadSnap(ScriptReader& reader, const ScriptLine& line) {
   if (line.args.size() != 1) return Failure{"usage: snap NAME"};
   const std::string& name = line.args[0];
   // A plain file name: no folders, nothing hidden, so a script writes only into the output folder.
-  if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") !=
-      std::string::npos) {
+  if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") != std::string::npos) {
     return Failure{"a snap name may hold only letters, digits, - and _"};
   }
   ScriptCommand c = Command(ScriptCommand::Kind::Snap, line.number);
@@ -186,8 +185,8 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"text", ReadText, true},   {"key", ReadKey, true},   {"down", ReadKey, true},     {"up", ReadKey, true},
-    {"wait", ReadWait, true},   {"at", ReadWait, true},   {"idle", ReadIdle, true},    {"snap", ReadSnap, true},
+    {"text", ReadText, true},    {"key", ReadKey, true},      {"down", ReadKey, true},  {"up", ReadKey, true},
+    {"wait", ReadWait, true},    {"at", ReadWait, true},      {"idle", ReadIdle, true}, {"snap", ReadSnap, true},
     {"start", ReadStart, false}, {"speed", ReadSpeed, false},
 };
 
@@ -205,11 +204,17 @@ Result<Script> ParseScript(std::string_view text, std::string_view source) {
     const auto* entry = std::find_if(std::begin(kCommands), std::end(kCommands),
                                      [&](const CommandEntry& e) { return e.name == line.command; });
     const Result<void> read = entry == std::end(kCommands) ? Failure{"unknown command: " + std::string(line.command)}
-                                                          : entry->read(reader, line);
+                                                           : entry->read(reader, line);
     if (!read) return Failure{std::string(source) + ":" + std::to_string(number) + ": " + read.Error()};
     if (entry->startsTheRun) reader.started = true;
   }
   return std::move(reader.script);
+}
+
+ConsoleOptions ScriptOptions(const Script& script, ConsoleOptions defaults) {
+  if (script.startTimeOfDay) defaults.startTimeOfDay = *script.startTimeOfDay;
+  if (script.speed) defaults.speed = *script.speed;
+  return defaults;
 }
 
 }  // namespace zef

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "console/machine_time.h"
 #include "console/result.h"
 
@@ -19,11 +20,11 @@ struct ScriptCommand {
   Kind kind = Kind::Idle;
   std::uint8_t byteCount = 0;  // Press: how many bytes the key queues (0, 1 or 2)
   std::array<char, 2> bytes{};
-  std::uint16_t key = 0;       // Press, Release
-  int line = 0;                // where it stands in the file
-  std::uint32_t snap = 0;      // Snap: the index of its name in Script::snapNames
-  Micros micros = 0;           // Wait: how long; At: until when
-  double speed = 1.0;          // Speed: the emulated PC's new speed
+  std::uint16_t key = 0;   // Press, Release
+  int line = 0;            // where it stands in the file
+  std::uint32_t snap = 0;  // Snap: the index of its name in Script::snapNames
+  Micros micros = 0;       // Wait: how long; At: until when
+  double speed = 1.0;      // Speed: the emulated PC's new speed
 
   std::string_view Bytes() const { return {bytes.data(), byteCount}; }
 };
@@ -41,5 +42,9 @@ struct Script {
 // Reads a script: one command a line, `#` starting a comment line. A line it cannot read fails with
 // "SOURCE:LINE: what is wrong".
 Result<Script> ParseScript(std::string_view text, std::string_view source);
+
+// The console's options for a run of `script`: its start and speed where it states them, else those of
+// `defaults`.
+ConsoleOptions ScriptOptions(const Script& script, ConsoleOptions defaults);
 
 }  // namespace zef

@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "console/flight_log.h"
 #include "console/host.h"
 #include "console/program_end.h"
 #include "console/result.h"
 #include "host/live/exchange.h"
-#include "host/script/flight_log.h"
 #include "host/sdl/video_options.h"
 
 namespace zef {

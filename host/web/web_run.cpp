@@ -10,22 +10,16 @@
 #include "console/program_end.h"
 #include "host/headless/headless_host.h"
 #include "host/script/recorder.h"
-#include "host/script/recording_bytes.h"
-#include "host/script/replay_link.h"
 #include "host/web/page.h"
 #include "host/web/page_answer.h"
 #include "host/web/web_host.h"
 #include "host/web/web_keys.h"
+#include "replay/replay.h"
+#include "replay/replay_link.h"
 
 namespace zef {
 
 namespace {
-
-// A recording the page handed over to watch.
-struct Replay {
-  Script script;
-  std::optional<RunEnd> end;
-};
 
 // The player's run going on: its recording so far and its host.
 struct GoingRun {
@@ -80,9 +74,7 @@ void PlayersRun(const ProgramBody& program, bool padPlayer) {
 }
 
 void Watch(const ProgramBody& program, Replay replay) {
-  ConsoleOptions options;
-  if (replay.script.startTimeOfDay) options.startTimeOfDay = *replay.script.startTimeOfDay;
-  if (replay.script.speed) options.speed = *replay.script.speed;
+  const ConsoleOptions options = ScriptOptions(replay.script, {});
   // The recording's keys as a headless run takes them; the page only paces them.
   HeadlessHost keys(std::move(replay.script), {kForever, std::nullopt});
   page::ProgramBegan(true);
@@ -147,9 +139,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ZefMaxRecordingBytes() { return static_cast<
 extern "C" EMSCRIPTEN_KEEPALIVE int ZefStartReplay(const char* bytes, int size) {
   zef::Result<std::string> text = zef::ReplayLinkRecording({bytes, static_cast<std::size_t>(size)});
   if (!text) return zef::page::Refuse(text.Error());
-  zef::Result<zef::Script> script = zef::ParseScript(*text, "replay link");
-  if (!script) return zef::page::Refuse(script.Error());
-  zef::TheSession().replay = zef::Replay{std::move(*script), zef::RecordedEnd(*text)};
+  zef::Result<zef::Replay> replay = zef::ReplayOfRecording(*text, "replay link");
+  if (!replay) return zef::page::Refuse(replay.Error());
+  zef::TheSession().replay = std::move(*replay);
   return zef::page::Answer(std::move(*text));
 }
 
@@ -168,11 +160,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ZefSharedRunBytes() {
   if (recording.empty()) return zef::page::Refuse("no flight has been flown yet");
   zef::Result<zef::Script> script = zef::ParseScript(recording, "the run to share");
   if (!script) return zef::page::Refuse(script.Error());
-  const zef::Result<std::vector<std::string>> parts = zef::RecordingBytes(*script, end);
+  const zef::Result<std::vector<std::string>> parts = zef::ReplayLinkBytes(*script, end);
   if (!parts) return zef::page::Refuse(parts.Error());
   std::string bytes;
   for (const std::string& part : *parts) bytes += part;
-  if (bytes.size() > zef::kMaxRecordingBytes) return zef::page::Refuse("the flight is too long for a replay link");
   return zef::page::Answer(std::move(bytes));
 }
 
@@ -184,6 +175,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ZefLatestTrace() {
 
 // The fragment of a link that carries the `size` deflated bytes at `deflated`.
 extern "C" EMSCRIPTEN_KEEPALIVE int ZefFragmentOf(const char* deflated, int size) {
-  zef::Result<std::string> fragment = zef::ReplayFragmentOf({deflated, static_cast<std::size_t>(size)});
+  zef::Result<std::string> fragment = zef::ReplayLinkFragment({deflated, static_cast<std::size_t>(size)});
   return fragment ? zef::page::Answer(std::move(*fragment)) : zef::page::Refuse(fragment.Error());
 }

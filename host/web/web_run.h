@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "console/flight_log.h"
 #include "console/program_end.h"
-#include "host/script/flight_log.h"
 
 namespace zef {
 

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "host/script/base64url.h"
-#include "host/script/raw_deflate.h"
-#include "host/script/recording_bytes.h"
-#include "host/script/deflated_link.h"
-#include "host/script/replay_link.h"
+#include "replay/base64url.h"
+#include "replay/raw_deflate.h"
+#include "replay/recording_bytes.h"
+#include "replay/replay_link.h"
 
 namespace zef::testing {
 namespace {
@@ -51,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   // The input as a link.
-  const Result<std::string> linked = ReplayLinkScript(input);
+  const Result<std::string> linked = ReadReplayLink(input);
   if (linked) {
     CheckRecording(*linked);
   } else {
@@ -62,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Result<std::string> read = RecordingScript(input);
   if (read) CheckRecording(*read);
   if (size > kMaxRecordingBytes) return 0;
-  const Result<std::string> wrapped = ReplayLinkScript("#r1." + Base64UrlText(RawDeflate({input})));
+  const Result<std::string> wrapped = ReadReplayLink("#r1." + Base64UrlText(RawDeflate({input})));
   ZEF_FUZZ_CHECK(static_cast<bool>(wrapped) == static_cast<bool>(read));
   if (read) {
     ZEF_FUZZ_CHECK(*wrapped == *read);

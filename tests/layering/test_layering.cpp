@@ -26,6 +26,7 @@ struct Target {
   std::vector<std::string> links;  // other targets, or libraries from outside
   std::vector<fs::path> sources;
   std::string options;  // its compile options, as CMake lists them
+  std::string type;     // CMake's: STATIC_LIBRARY, OBJECT_LIBRARY, EXECUTABLE, ...
 };
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -38,13 +39,14 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 class Graph {
  public:
   // One line a target, its fields apart by tabs: the name, the folder, the links, the sources (relative to
-  // the folder or absolute) and the compile options; the lists are CMake's, apart by semicolons.
+  // the folder or absolute), the compile options and the kind; the lists are CMake's, apart by semicolons.
   Graph(const std::string& text, const fs::path& root) : m_root(root) {
     for (const std::string& line : Split(text, '\n')) {
       std::vector<std::string> fields = Split(line, '\t');
-      fields.resize(5);
+      fields.resize(6);
       const fs::path folder = fields[1];
-      Target target{fields[0], folder.lexically_relative(root).generic_string(), Split(fields[2], ';'), {}, fields[4]};
+      Target target{fields[0], folder.lexically_relative(root).generic_string(), Split(fields[2], ';'), {}, fields[4],
+                    fields[5]};
       for (const std::string& source : Split(fields[3], ';'))
         target.sources.push_back((folder / source).lexically_normal());
       m_targets.push_back(std::move(target));
@@ -214,6 +216,20 @@ TEST_P(Layering, EachFolderIncludesOnlyFromTheFoldersItsTargetsLinkOrCompile) {
     const std::string to = TargetFolder(m_graph, include);
     if (to.empty() || to == include.folder) continue;
     EXPECT_TRUE(allowed.contains(include.folder) && allowed.at(include.folder).contains(to)) << Describe(include);
+  }
+}
+
+// One library a folder, so that the folders' layers are the libraries' and a wrong include between two
+// parts of the program cannot hide inside one folder.
+TEST_P(Layering, EachFolderIsOneLibrary) {
+  std::map<std::string, std::vector<std::string>> libraries;
+  for (const Target& target : m_graph.Targets())
+    if (target.type.ends_with("_LIBRARY")) libraries[target.folder].push_back(target.name);
+  EXPECT_GT(libraries.size(), 10u);
+  for (const auto& [folder, names] : libraries) {
+    std::string shown;
+    for (const std::string& name : names) shown += " " + name;
+    EXPECT_EQ(names.size(), 1u) << folder << " holds" << shown;
   }
 }
 

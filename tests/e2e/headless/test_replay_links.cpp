@@ -4,8 +4,7 @@
 
 #include <filesystem>
 
-#include "host/script/deflated_link.h"
-#include "host/script/replay_link.h"
+#include "replay/replay_link.h"
 #include "support/read_file.h"
 #include "support/recording.h"
 
@@ -22,7 +21,7 @@ std::string LinkOf(const std::string& recording) {
   const Result<Script> script = ParseScript(recording, "recording");
   EXPECT_TRUE(script) << script.Error();
   if (!script) return {};
-  const Result<std::string> fragment = ReplayFragment(*script, RecordedEnd(recording));
+  const Result<std::string> fragment = MakeReplayLink(*script, RecordedEnd(recording));
   EXPECT_TRUE(fragment) << fragment.Error();
   return fragment ? *fragment : std::string();
 }
@@ -32,7 +31,7 @@ class ReplayLinkRoundTrip : public ::testing::TestWithParam<const char*> {};
 TEST_P(ReplayLinkRoundTrip, GivesBackTheRecordingWhichReplaysTheSameRun) {
   const std::string recording = RecordingOf(testing::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / GetParam()));
   ASSERT_TRUE(RecordedEnd(recording)) << recording;
-  const Result<std::string> read = ReplayLinkScript("https://zefpilot.example.org/" + LinkOf(recording));
+  const Result<std::string> read = ReadReplayLink("https://zefpilot.example.org/" + LinkOf(recording));
   ASSERT_TRUE(read) << read.Error();
   EXPECT_EQ(CommandLines(*read), CommandLines(recording));
   EXPECT_EQ(RecordedEnd(*read), RecordedEnd(recording));

@@ -2,9 +2,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
-#include "app/command_line.h"
-#include "app/hall_of_fame.h"
+#include "records/hall_of_fame.h"
 
 namespace zef {
 
@@ -23,8 +23,8 @@ Result<void> SaveHallOfFame(const std::filesystem::path& file, const HallOfFame&
 // the best. Says on stderr what stopped it; the player's run is over either way.
 void EnterWindowFlight(const FlightLog& flight, const std::filesystem::path& recording, std::time_t when);
 
-// --hall-of-fame: lists the hall, each flight with its replay link on the page of --page; returns the
-// exit status.
-int ListHallOfFame(const CommandLine& line);
+// --hall-of-fame: lists the hall on the standard output, each flight with its replay link on the page
+// at `pageAddress`; returns the exit status.
+int ListHallOfFame(std::string_view pageAddress);
 
 }  // namespace zef

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/recent_runs.h"
+#include "records/recent_runs.h"
 #include "tests/support/shell.h"
 
 namespace zef {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/flight_log.h"
 #include "console/result.h"
-#include "host/script/flight_log.h"
 #include "host/script/reader.h"
 
 namespace zef {

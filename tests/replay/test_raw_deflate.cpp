@@ -1,7 +1,7 @@
 // Raw deflate, as the browser's CompressionStream("deflate-raw") makes it, and inflating with a cap.
 #include <gtest/gtest.h>
 
-#include "host/script/raw_deflate.h"
+#include "replay/raw_deflate.h"
 
 namespace zef {
 namespace {

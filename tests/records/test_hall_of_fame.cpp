@@ -1,6 +1,6 @@
 // The hall of fame: the ten best flights in score order, its text read back as written and refused
 // where it is not, and an entry that stands only when its recording plays to what it claims.
-#include "app/hall_of_fame.h"
+#include "records/hall_of_fame.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/hall_of_fame_file.h"
+#include "records/hall_of_fame_file.h"
 #include "tests/app/zefpilot_fixture.h"
 
-#include "host/script/deflated_link.h"
+#include "replay/replay_link.h"
 #include "support/read_file.h"
 #include "support/recording.h"
 
@@ -82,8 +82,8 @@ TEST(HallOfFame, RefusesTextThatIsNoHall) {
 }
 
 TEST(HallOfFame, AnEntryStandsOnlyAsWhatItsRecordingPlaysTo) {
-  const std::string won = testing::RecordingOf(
-      testing::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / "tests/web/scripts/win.zs"));
+  const std::string won =
+      testing::RecordingOf(testing::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / "tests/web/scripts/win.zs"));
   const Result<Script> script = ParseScript(won, "won");
   ASSERT_TRUE(script) << script.Error();
   const FlightLog flown = ReplayedFlight(*script);
@@ -131,8 +131,8 @@ TEST(HallOfFame, ACrashedFlightEntersBelowAWonOneAndARunWithoutAFlightNot) {
 class WindowHallOfFame : public testing::ZefPilot {};
 
 TEST_F(WindowHallOfFame, AWonFlightEntersFromItsRecordingAndIsListedWithItsLink) {
-  const std::string won = testing::RecordingOf(
-      testing::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / "tests/web/scripts/win.zs"));
+  const std::string won =
+      testing::RecordingOf(testing::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / "tests/web/scripts/win.zs"));
   const std::filesystem::path recording = Script(won, "won.zs");
   ASSERT_EQ(::setenv("XDG_DATA_HOME", m_dir.c_str(), 1), 0);
   EnterWindowFlight(ReplayedFlight(*ParseScript(won, "won")), recording, std::time(nullptr));
@@ -144,7 +144,7 @@ TEST_F(WindowHallOfFame, AWonFlightEntersFromItsRecordingAndIsListedWithItsLink)
   ASSERT_TRUE(hall) << hall.Error();
   ASSERT_EQ(hall->Entries().size(), 1U);
   EXPECT_EQ(hall->Entries()[0].score, 2000);
-  const Result<std::string> replayed = ReplayLinkScript(hall->Entries()[0].link);
+  const Result<std::string> replayed = ReadReplayLink(hall->Entries()[0].link);
   ASSERT_TRUE(replayed) << replayed.Error();
   EXPECT_EQ(testing::CommandLines(*replayed), testing::CommandLines(won));
   struct stat status {};
@@ -156,15 +156,18 @@ TEST_F(WindowHallOfFame, AWonFlightEntersFromItsRecordingAndIsListedWithItsLink)
   EXPECT_EQ(listed.status, 0) << listed.output;
   EXPECT_NE(listed.output.find(" 1. 2000  Maverick \"Red Five\", Praised by the warlord"), std::string::npos)
       << listed.output;
-  EXPECT_NE(listed.output.find("https://example.net/zef/" + hall->Entries()[0].link), std::string::npos) << listed.output;
+  EXPECT_NE(listed.output.find("https://example.net/zef/" + hall->Entries()[0].link), std::string::npos)
+      << listed.output;
 }
 
 TEST_F(WindowHallOfFame, ABrokenHallIsSaidAndLeftAsItIs) {
   std::filesystem::create_directories(m_dir / "zefpilot");
   std::ofstream(m_dir / "zefpilot" / "hall-of-fame.txt") << "not a hall\n";
-  const testing::ShellResult listed = testing::Shell("XDG_DATA_HOME=" + m_dir.string() + " " + m_binary + " --hall-of-fame");
+  const testing::ShellResult listed =
+      testing::Shell("XDG_DATA_HOME=" + m_dir.string() + " " + m_binary + " --hall-of-fame");
   EXPECT_EQ(listed.status, 1);
-  EXPECT_NE(listed.output.find("does not begin with \"# ZEF Pilot hall of fame 1\""), std::string::npos) << listed.output;
+  EXPECT_NE(listed.output.find("does not begin with \"# ZEF Pilot hall of fame 1\""), std::string::npos)
+      << listed.output;
 }
 
 }  // namespace

@@ -8,11 +8,10 @@
 
 #include "console/console.h"
 #include "console/pc_keys.h"
-#include "host/script/base64url.h"
-#include "host/script/raw_deflate.h"
-#include "host/script/deflated_link.h"
-#include "host/script/replay_link.h"
 #include "host/script/time_and_speed.h"
+#include "replay/base64url.h"
+#include "replay/raw_deflate.h"
+#include "replay/replay_link.h"
 
 namespace zef {
 namespace {
@@ -33,7 +32,7 @@ std::string LinkOf(std::string_view bytes) { return "#r1." + Base64UrlText(RawDe
 std::string FragmentOf(const std::string& recording) {
   const Result<Script> script = ParseScript(recording, "recording");
   EXPECT_TRUE(script) << script.Error();
-  const Result<std::string> fragment = ReplayFragment(*script, RecordedEnd(recording));
+  const Result<std::string> fragment = MakeReplayLink(*script, RecordedEnd(recording));
   EXPECT_TRUE(fragment) << fragment.Error();
   return fragment ? *fragment : std::string();
 }
@@ -85,7 +84,7 @@ TEST(ReplayLink, AThreeMinuteFlightFitsInFourKilobytes) {
   std::cout << "a three-minute flight of 420 presses: " << flight.size() << " bytes of recording, a link of "
             << link.size() << " characters\n";
   EXPECT_LE(link.size(), 4096U);
-  const Result<std::string> read = ReplayLinkScript(link);
+  const Result<std::string> read = ReadReplayLink(link);
   ASSERT_TRUE(read) << read.Error();
   EXPECT_EQ(*read, flight);
 }
@@ -111,7 +110,7 @@ TEST(ReplayLink, RefusesEveryLinkThatCarriesNoRecording) {
       {"nothing", "the replay link has no fragment #r1."},
   };
   for (const auto& c : cases) {
-    const Result<std::string> read = ReplayLinkScript(c.link);
+    const Result<std::string> read = ReadReplayLink(c.link);
     ASSERT_FALSE(read) << c.message;
     EXPECT_EQ(read.Error(), c.message);
   }
@@ -128,7 +127,7 @@ TEST(ReplayLink, RefusesARecordingTooLongForALink) {
   }
   const Result<Script> script = ParseScript(text, "long");
   ASSERT_TRUE(script) << script.Error();
-  const Result<std::string> fragment = ReplayFragment(*script, std::nullopt);
+  const Result<std::string> fragment = MakeReplayLink(*script, std::nullopt);
   ASSERT_FALSE(fragment);
   EXPECT_NE(fragment.Error().find("a link may hold"), std::string::npos) << fragment.Error();
 }

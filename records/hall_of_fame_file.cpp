@@ -1,4 +1,4 @@
-#include "app/hall_of_fame_file.h"
+#include "records/hall_of_fame_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/data_folder.h"
-#include "app/run_headless.h"
-#include "host/script/deflated_link.h"
+#include "records/data_folder.h"
+#include "replay/replay.h"
+#include "replay/replay_link.h"
 
 namespace zef {
 
@@ -59,11 +59,9 @@ void EnterWindowFlight(const FlightLog& flight, const fs::path& recording, std::
   const auto warn = [](const std::string& why) {
     std::cerr << "zefpilot: warning: the flight does not enter the hall of fame: " << why << "\n";
   };
-  const Result<std::string> text = ReadScriptFile(recording.string());
-  if (!text) return warn(text.Error());
-  const Result<Script> script = ParseScript(*text, recording.string());
-  if (!script) return warn(script.Error());
-  const Result<std::string> link = ReplayFragment(*script, RecordedEnd(*text));
+  const Result<Replay> replay = ReadReplay(recording.string());
+  if (!replay) return warn(replay.Error());
+  const Result<std::string> link = MakeReplayLink(replay->script, replay->end);
   if (!link) return warn(link.Error());
   std::tm local{};
   localtime_r(&when, &local);
@@ -78,7 +76,7 @@ void EnterWindowFlight(const FlightLog& flight, const fs::path& recording, std::
   std::cerr << "zefpilot: the flight enters the hall of fame (zefpilot --hall-of-fame lists it)\n";
 }
 
-int ListHallOfFame(const CommandLine& line) {
+int ListHallOfFame(std::string_view pageAddress) {
   const Result<fs::path> file = HallOfFameFile();
   if (!file) {
     std::cerr << "zefpilot: " << file.Error() << "\n";
@@ -98,7 +96,7 @@ int ListHallOfFame(const CommandLine& line) {
   for (const HallEntry& e : hall->Entries()) {
     std::printf("%2d. %4d  %s \"%s\", %s, %s\n    %s%s\n", ++place, static_cast<int>(e.score), e.pilotName.c_str(),
                 e.callsign.c_str(), std::string(RankOf(e.score)).c_str(), e.date.c_str(),
-                line.page.value_or(DefaultPageAddress()).c_str(), e.link.c_str());
+                std::string(pageAddress).c_str(), e.link.c_str());
   }
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "host/script/raw_deflate.h"
+#include "replay/raw_deflate.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "app/hall_of_fame.h"
+#include "records/hall_of_fame.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include "debrief/rating.h"
 #include "frontend/program.h"
 #include "host/headless/headless_host.h"
-#include "host/script/replay_link.h"
+#include "replay/replay_link.h"
 
 namespace zef {
 
@@ -52,16 +52,17 @@ bool IsDate(std::string_view date) {
 
 // A name as a list shows it: no control characters, not too long.
 bool IsName(std::string_view name) {
-  return name.size() <= kMaxNameBytes &&
-         std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  return name.size() <= kMaxNameBytes && std::none_of(name.begin(), name.end(), [](char c) {
+           return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+         });
 }
 
 // A link's fragment holds only what URL-safe base64 and its heading use, so it is safe anywhere.
 bool IsLink(std::string_view link) {
   return link.size() <= kMaxLinkPayload + 16 && link.starts_with("#r") && IsReplayLink(link) &&
          std::all_of(link.begin() + 1, link.end(), [](char c) {
-           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                  c == '_' || c == '.';
+           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                  c == '.';
          });
 }
 
@@ -126,14 +127,11 @@ std::string_view RankOf(float score) { return RankName(RateScore(score)); }
 
 std::optional<HallEntry> EntryOf(const FlightLog& log, std::string date, std::string link) {
   if (!log.score) return std::nullopt;
-  return HallEntry{Cp437ToUtf8(log.pilotName), Cp437ToUtf8(log.callsign), *log.score, std::move(date),
-                   std::move(link)};
+  return HallEntry{Cp437ToUtf8(log.pilotName), Cp437ToUtf8(log.callsign), *log.score, std::move(date), std::move(link)};
 }
 
 FlightLog ReplayedFlight(Script recording) {
-  ConsoleOptions options;
-  if (recording.startTimeOfDay) options.startTimeOfDay = *recording.startTimeOfDay;
-  if (recording.speed) options.speed = *recording.speed;
+  const ConsoleOptions options = ScriptOptions(recording, {});
   HeadlessHost host(std::move(recording), {kDefaultMaxTime, std::nullopt});
   Console console(host, options);
   // However it ended, the logbook tells what the flight came to.

@@ -1,9 +1,9 @@
-#include "host/script/replay_link.h"
+#include "replay/replay_link.h"
 
 #include <optional>
 
-#include "host/script/base64url.h"
-#include "host/script/recording_bytes.h"
+#include "replay/base64url.h"
+#include "replay/recording_bytes.h"
 
 namespace zef {
 
@@ -33,7 +33,19 @@ Failure Refused(const std::string& why) { return Failure{"the replay link " + wh
 
 bool IsReplayLink(std::string_view text) { return FindVersion(text).has_value(); }
 
-Result<std::string> ReplayFragmentOf(std::string_view deflated) {
+Result<std::vector<std::string>> ReplayLinkBytes(const Script& script, const std::optional<RunEnd>& end) {
+  Result<std::vector<std::string>> parts = RecordingBytes(script, end);
+  if (!parts) return parts;
+  std::size_t size = 0;
+  for (const std::string& part : *parts) size += part.size();
+  if (size > kMaxRecordingBytes) {
+    return Failure{"the recording takes " + std::to_string(size) + " bytes, more than the " +
+                   std::to_string(kMaxRecordingBytes) + " a replay link may hold"};
+  }
+  return parts;
+}
+
+Result<std::string> ReplayLinkFragment(std::string_view deflated) {
   const std::string payload = Base64UrlText(deflated);
   if (payload.size() > kMaxLinkPayload) {
     return Failure{"the recording makes a replay link of " + std::to_string(payload.size()) +

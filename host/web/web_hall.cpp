@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "app/hall_of_fame.h"
 #include "console/json.h"
-#include "host/script/replay_link.h"
 #include "host/web/page_answer.h"
 #include "host/web/web_run.h"
+#include "records/hall_of_fame.h"
+#include "replay/replay.h"
 
 namespace {
 
@@ -75,11 +75,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ZefHallAdmit(const char* hall, const char* f
   const zef::HallEntry& entry = imported->Entries()[static_cast<std::size_t>(index)];
   const std::string who = "the flight of " + entry.pilotName + " (" + std::to_string(static_cast<int>(entry.score)) +
                           " points) is refused: ";
-  zef::Result<std::string> text = zef::ReplayLinkRecording({bytes, static_cast<std::size_t>(size)});
-  if (!text) return Refuse(who + text.Error());
-  zef::Result<zef::Script> script = zef::ParseScript(*text, "replay link");
-  if (!script) return Refuse(who + script.Error());
-  if (const zef::Result<void> checked = zef::CheckEntry(entry, std::move(*script)); !checked) {
+  zef::Result<zef::Replay> replay = zef::ReplayOfLinkBytes({bytes, static_cast<std::size_t>(size)});
+  if (!replay) return Refuse(who + replay.Error());
+  if (const zef::Result<void> checked = zef::CheckEntry(entry, std::move(replay->script)); !checked) {
     return Refuse(who + checked.Error());
   }
   zef::HallOfFame updated = StoredHall(hall);

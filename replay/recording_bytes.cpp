@@ -1,4 +1,4 @@
-#include "host/script/recording_bytes.h"
+#include "replay/recording_bytes.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The URL-safe base64 that a replay link's payload is written in.
 #include <gtest/gtest.h>
 
-#include "host/script/base64url.h"
+#include "replay/base64url.h"
 
 namespace zef {
 namespace {

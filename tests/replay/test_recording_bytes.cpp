@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "host/script/recording_bytes.h"
+#include "replay/recording_bytes.h"
 
 namespace zef {
 namespace {

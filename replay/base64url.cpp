@@ -1,4 +1,4 @@
-#include "host/script/base64url.h"
+#include "replay/base64url.h"
 
 #include <array>
 #include <cstdint>

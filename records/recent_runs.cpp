@@ -1,4 +1,4 @@
-#include "app/recent_runs.h"
+#include "records/recent_runs.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/data_folder.h"
+#include "records/data_folder.h"
 
 namespace zef {
 
