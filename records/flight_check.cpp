@@ -1,4 +1,4 @@
-#include "server/flight_check.h"
+#include "records/flight_check.h"
 
 #include <time.h>
 
@@ -13,9 +13,10 @@
 #include "console/program_end.h"
 #include "frontend/program.h"
 #include "host/headless/headless_host.h"
-#include "host/script/deflated_link.h"
 #include "host/script/reader.h"
 #include "host/script/recorder.h"
+#include "replay/replay.h"
+#include "replay/replay_link.h"
 
 namespace zef {
 
@@ -111,18 +112,16 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 Result<CheckedFlight> CheckFlight(std::string_view link, const CheckLimits& limits) {
-  const Result<std::string> recording = ReplayLinkScript(Trim(link));
+  const Result<std::string> recording = ReadReplayLink(Trim(link));
   if (!recording) return Failure{recording.Error()};
-  Result<Script> script = ParseScript(*recording, "replay link");
-  if (!script) return Failure{script.Error()};
-  const std::optional<RunEnd> recorded = RecordedEnd(*recording);
-  Result<std::string> fragment = ReplayFragment(*script, recorded);
+  Result<Replay> replay = ReplayOfRecording(*recording, "replay link");
+  if (!replay) return Failure{replay.Error()};
+  const std::optional<RunEnd> recorded = replay->end;
+  Result<std::string> fragment = MakeReplayLink(replay->script, recorded);
   if (!fragment) return Failure{fragment.Error()};
 
-  ConsoleOptions options;
-  options.startTimeOfDay = script->startTimeOfDay.value_or(kDefaultStartTimeOfDay);
-  options.speed = script->speed.value_or(1.0);
-  HeadlessHost headless(std::move(*script), {limits.maxMachineTime, std::nullopt});
+  const ConsoleOptions options = ScriptOptions(replay->script, {});
+  HeadlessHost headless(std::move(replay->script), {limits.maxMachineTime, std::nullopt});
   CheckingHost host(headless, limits.cpuSeconds, options);
   Console console(host, options);
   const ProgramEnd end = RunToEnd(console, RunProgram);

@@ -6,14 +6,16 @@
 
 #include "console/machine_time.h"
 #include "console/result.h"
+#include "host/headless/headless_host.h"
 
 namespace zef {
 
-// How much a check of one flight may cost: the machine time of a whole game, and the processor time of
-// the thread that replays it.
+// A flight sent to a hall that others trust (everyone's, on a server) is checked as the hall of fame
+// checks an entry, by replaying it, with bounds of its own: what a stranger sends must not take more
+// than a whole game's machine time, nor more than its share of the server's processor.
 struct CheckLimits {
-  Micros maxMachineTime = 3600LL * 1'000'000;
-  double cpuSeconds = 1.0;
+  Micros maxMachineTime = kDefaultMaxTime;
+  double cpuSeconds = 1.0;  // of the thread that replays it
 };
 
 // What a replay link's keys flew to, played again headless.
