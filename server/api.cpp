@@ -47,7 +47,7 @@ void HallApi::Install(HttpServer& server) {
   server.set_pre_routing_handler([this](const auto& request, auto& response) { return Route(request, response); });
   server.Post("/api/flights", [this](const httplib::Request& request, httplib::Response& response,
                                      const httplib::ContentReader& body) { SendFlight(request, response, body); });
-  server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
     const Connection* connection = CurrentConnection();
     const BoundedStream::Problem problem = connection ? connection->stream->Failed() : BoundedStream::Problem::None;
     if (problem == BoundedStream::Problem::TimedOut) {
@@ -55,10 +55,11 @@ void HallApi::Install(HttpServer& server) {
     } else if (problem == BoundedStream::Problem::TooLarge) {
       Refuse(response, 413, StatusSentence(413), true);
     } else if (response.body.empty()) {
-      Refuse(response, response.status, StatusSentence(response.status));
+      // The library's own answer to a request it could not read: what follows cannot be trusted either.
+      Refuse(response, response.status, StatusSentence(response.status), true);
     }
     return Handled::Handled;
-  });
+  }));
   server.set_post_routing_handler([](const auto& request, auto& response) { AddCommonHeaders(request, response); });
   server.set_logger([this](const auto& request, const auto& response) { LogRequest(request, response, SenderOf(request)); });
 }
@@ -127,7 +128,7 @@ bool HallApi::TakeBody(const httplib::Request& request, httplib::Response& respo
   return true;
 }
 
-void HallApi::SendFlight(const httplib::Request& request, httplib::Response& response,
+void HallApi::SendFlight(const httplib::Request&, httplib::Response& response,
                          const httplib::ContentReader& body) {
   std::string link;
   bool tooLarge = false;

@@ -1,6 +1,6 @@
 #include "server/api_json.h"
 
-#include "debrief/rating.h"
+#include "records/hall_of_fame.h"
 #include "host/script/time_and_speed.h"
 
 namespace zef {
@@ -11,7 +11,7 @@ nlohmann::json FlightJson(const HallFlight& flight) {
       {"pilot", flight.pilotName},
       {"callsign", flight.callsign},
       {"score", flight.score},
-      {"rank", RankName(RateScore(static_cast<float>(flight.score)))},
+      {"rank", RankOf(static_cast<float>(flight.score))},
       {"received", InstantText(flight.received)},
       {"start", TimeOfDayText(flight.startTimeOfDay)},
       {"day", flight.day ? nlohmann::json(*flight.day) : nlohmann::json(nullptr)},

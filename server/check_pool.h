@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/result.h"
-#include "server/flight_check.h"
+#include "records/flight_check.h"
 
 namespace zef {
 

@@ -55,10 +55,15 @@ class ConnectionThreads final : public httplib::TaskQueue {
   std::size_t m_active = 0;
 };
 
-constexpr char kBusy[] =
-    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nRetry-After: 1\r\nConnection: close\r\n"
-    "Content-Length: 68\r\n\r\n{\"error\": \"The server has as many connections as it can take: retry.\"}";
-static_assert(sizeof kBusy - 1 - std::string_view(kBusy).find("\r\n\r\n") - 4 == 68);
+// The answer to a connection past the limit, written whole at once.
+const std::string& BusyAnswer() {
+  static const std::string kAnswer = [] {
+    const std::string body = "{\"error\": \"The server has as many connections as it can take: retry in a moment.\"}";
+    return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json; charset=utf-8\r\nRetry-After: 1\r\n"
+           "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  }();
+  return kAnswer;
+}
 
 // What a sender still sends after the answer that ended its connection (the rest of a body too large)
 // is read and dropped for a moment, so that closing does not reset the connection before it reads
@@ -110,7 +115,7 @@ void HttpServer::Stop() {
 
 bool HttpServer::process_and_close_socket(socket_t sock) {
   if (t_refusing) {
-    (void)!::send(sock, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    (void)!::send(sock, BusyAnswer().data(), BusyAnswer().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     LingeringClose(sock, false);
     return true;
   }
@@ -121,7 +126,8 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
 void HttpServer::ServeConnection(socket_t sock) {
   using Clock = BoundedStream::Clock;
   BoundedStream stream(sock, m_stopping);
-  Connection connection{&stream};
+  Connection connection;
+  connection.stream = &stream;
   t_connection = &connection;
   bool drain = false;
   for (std::size_t served = 0; served < m_limits.requestsPerConnection; ++served) {

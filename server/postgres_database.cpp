@@ -21,6 +21,8 @@ class PostgresDatabase::Connection final : public SqlSession {
 
   bool Stands() const { return PQstatus(m_connection) == CONNECTION_OK; }
   std::string Problem() const { return Trimmed(PQerrorMessage(m_connection)); }
+  // The server's notices ("relation ... already exists, skipping") are nothing to log.
+  void Quiet() { PQsetNoticeProcessor(m_connection, [](void*, const char*) {}, nullptr); }
 
   Result<SqlRows> Run(std::string_view sql, const std::vector<SqlValue>& values) override {
     std::vector<std::string> texts(values.size());
@@ -69,6 +71,8 @@ Result<std::unique_ptr<PostgresDatabase>> PostgresDatabase::Open(std::string url
   return database;
 }
 
+PostgresDatabase::PostgresDatabase(std::string url) : m_url(std::move(url)) {}
+
 PostgresDatabase::~PostgresDatabase() = default;
 
 std::string_view PostgresDatabase::MigrationLock() const {
@@ -91,6 +95,7 @@ Result<std::unique_ptr<PostgresDatabase::Connection>> PostgresDatabase::Take() {
   const char* keywords[] = {"connect_timeout", "application_name", "options", "dbname", nullptr};
   const char* values[] = {"5", "zefpilot-server", "-c statement_timeout=10000", m_url.c_str(), nullptr};
   auto connection = std::make_unique<Connection>(PQconnectdbParams(keywords, values, 1));
+  connection->Quiet();
   if (!connection->Stands()) {
     const std::string problem = connection->Problem();
     std::lock_guard lock(m_mutex);

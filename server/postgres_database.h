@@ -30,7 +30,7 @@ class PostgresDatabase final : public Database {
   class Connection;
 
  private:
-  explicit PostgresDatabase(std::string url) : m_url(std::move(url)) {}
+  explicit PostgresDatabase(std::string url);
   Result<std::unique_ptr<Connection>> Take();
   void Give(std::unique_ptr<Connection> connection);
 

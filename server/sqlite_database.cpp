@@ -101,6 +101,8 @@ Result<std::unique_ptr<SqliteDatabase>> SqliteDatabase::Open(const std::filesyst
   return database;
 }
 
+SqliteDatabase::SqliteDatabase(std::filesystem::path file) : m_file(std::move(file)) {}
+
 SqliteDatabase::~SqliteDatabase() = default;
 
 Result<std::unique_ptr<SqliteDatabase::Connection>> SqliteDatabase::Take() {

@@ -27,7 +27,7 @@ class SqliteDatabase final : public Database {
   class Connection;
 
  private:
-  explicit SqliteDatabase(std::filesystem::path file) : m_file(std::move(file)) {}
+  explicit SqliteDatabase(std::filesystem::path file);
   Result<std::unique_ptr<Connection>> Take();
   void Give(std::unique_ptr<Connection> connection);
 

@@ -34,7 +34,7 @@ std::string DayOf(UnixMicros at) {
 std::string InstantText(UnixMicros at) {
   const UnixMicros day = FloorDiv(at, kMicrosPerDay);
   const UnixMicros inDay = at - day * kMicrosPerDay;
-  char time[24];
+  char time[40];
   std::snprintf(time, sizeof time, "T%02lld:%02lld:%02lld.%03lldZ", static_cast<long long>(inDay / 3'600'000'000),
                 static_cast<long long>(inDay / 60'000'000 % 60), static_cast<long long>(inDay / 1'000'000 % 60),
                 static_cast<long long>(inDay / 1000 % 1000));
