@@ -55,14 +55,16 @@ class ConnectionThreads final : public httplib::TaskQueue {
   std::size_t m_active = 0;
 };
 
-// The answer to a connection past the limit, written whole at once.
-const std::string& BusyAnswer() {
-  static const std::string kAnswer = [] {
-    const std::string body = "{\"error\": \"The server has as many connections as it can take: retry in a moment.\"}";
-    return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json; charset=utf-8\r\nRetry-After: 1\r\n"
-           "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-  }();
-  return kAnswer;
+// An answer of the server's own, where the library has none to give, written whole at once.
+std::string CannedAnswer(const char* statusLine, const char* sentence) {
+  const std::string body = std::string("{\"error\": \"") + sentence + "\"}";
+  const std::string retry = std::string_view(statusLine).starts_with("503") ? "Retry-After: 1\r\n" : "";
+  return std::string("HTTP/1.1 ") + statusLine + "\r\nContent-Type: application/json; charset=utf-8\r\n" + retry +
+         "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+void SendCanned(socket_t sock, const std::string& answer) {
+  (void)!::send(sock, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 // What a sender still sends after the answer that ended its connection (the rest of a body too large)
@@ -115,7 +117,9 @@ void HttpServer::Stop() {
 
 bool HttpServer::process_and_close_socket(socket_t sock) {
   if (t_refusing) {
-    (void)!::send(sock, BusyAnswer().data(), BusyAnswer().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    static const std::string kBusy =
+        CannedAnswer("503 Service Unavailable", "The server has as many connections as it can take: retry in a moment.");
+    SendCanned(sock, kBusy);
     LingeringClose(sock, false);
     return true;
   }
@@ -139,6 +143,11 @@ void HttpServer::ServeConnection(socket_t sock) {
     connection.note.clear();
     bool closed = false;
     const bool answered = process_request(stream, served + 1 == m_limits.requestsPerConnection, closed, nullptr);
+    // A request line that did not come in time is no request to the library, which just closes.
+    if (!answered && stream.Failed() == BoundedStream::Problem::TimedOut) {
+      static const std::string kLate = CannedAnswer("408 Request Timeout", "The request did not arrive in time.");
+      SendCanned(sock, kLate);
+    }
     if (!answered || closed || connection.closeAfter || stream.Failed() != BoundedStream::Problem::None) {
       drain = connection.closeAfter || stream.Failed() == BoundedStream::Problem::TooLarge;
       break;

@@ -20,6 +20,7 @@ namespace {
 using testing::PostgresCluster;
 
 enum class Kind { Sqlite, Postgres };
+void PrintTo(Kind kind, std::ostream* out) { *out << (kind == Kind::Sqlite ? "SQLite" : "PostgreSQL"); }
 
 // A fresh database of the kind the test runs on; another connection to the same with Again().
 class Hall : public ::testing::TestWithParam<Kind> {
