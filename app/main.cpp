@@ -6,6 +6,7 @@
 #include "app/replays.h"
 #include "app/run_headless.h"
 #include "app/run_window.h"
+#include "console/font_licence.h"
 #include "frontend/program.h"
 #include "records/hall_of_fame_file.h"
 
@@ -21,12 +22,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line->version) {
-    std::cout << "zefpilot " ZEF_VERSION
-                 "\n"
-                 "Copyright (c) 2026 The ZEF Pilot developers; the code is under the MIT licence.\n"
-                 "The program carries glyph data rendered from \"The Ultimate Oldschool PC Font Pack\"\n"
-                 "by VileR (Debian's fonts-pc), copyright 2015-2016 VileR, under the Creative Commons\n"
-                 "Attribution-ShareAlike 4.0 International licence (CC BY-SA 4.0).\n";
+    std::cout << "zefpilot " ZEF_VERSION "\n" << zef::kLicenceNotice;
     return 0;
   }
   try {

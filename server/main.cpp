@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "console/font_licence.h"
 #include "records/data_folder.h"
 #include "server/api.h"
 #include "server/migrations.h"
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::cout << "zefpilot-server " << ZEF_VERSION << "\n";
+    std::cout << "zefpilot-server " ZEF_VERSION "\n" << kLicenceNotice;
     return 0;
   }
   return Serve(*options);

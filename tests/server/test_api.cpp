@@ -33,7 +33,7 @@ class Api : public ::testing::Test {
 };
 
 TEST_F(Api, AFlightEntersWithItsPlaceAndTheSameFlightTwiceIsOneEntry) {
-  const ServerUnderTest server = Server();
+  ServerUnderTest server = Server();
   const std::string won = LinkOf(Source("tests/web/scripts/win.zs"));
   const Answer first = Send(server, won);
   ASSERT_EQ(first.status, 201) << first.body;
@@ -67,6 +67,9 @@ TEST_F(Api, AFlightEntersWithItsPlaceAndTheSameFlightTwiceIsOneEntry) {
   EXPECT_EQ(board.json["entries"][1]["place"], 2);
   EXPECT_EQ(Get(server, "/api/hall?limit=1").json["entries"].size(), 1U);
   EXPECT_EQ(Get(server, "/api/hall").json["entries"].size(), 2U);
+
+  EXPECT_EQ(server.Stop(), 0) << "SIGTERM stops it as it should\n" << server.Log();
+  EXPECT_NE(server.Log().find("zefpilot-server: stopping"), std::string::npos);
 }
 
 TEST_F(Api, TheFlightOfTheDayRanksOnTheDaysBoard) {
