@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/hall_client.h"
 #include "app/replays.h"
 #include "app/run_headless.h"
 #include "app/run_window.h"
@@ -30,6 +31,18 @@ int main(int argc, char** argv) {
     if (line->share) return zef::PrintReplayLink(*line);
     if (line->hallOfFame) return zef::ListHallOfFame(line->page.value_or(zef::DefaultPageAddress()));
     if (line->replay) return zef::RunReplay(*line);
+    if (line->send) return zef::SendToHall(*line);
+    if (line->challenge) {
+      const zef::Result<zef::Micros> start = zef::FlightOfTheDayStart(*line->server);
+      if (!start) {
+        std::cerr << "zefpilot: " << start.Error() << "\n";
+        return 1;
+      }
+      zef::CommandLine today = *line;
+      today.startTimeOfDay = *start;
+      today.startTimeGiven = true;
+      return zef::RunWindow(today, zef::RunProgram);
+    }
     return zef::RunWindow(*line, zef::RunProgram);
   } catch (const std::exception& e) {
     std::cerr << "zefpilot: " << e.what() << "\n";
