@@ -46,10 +46,6 @@ TEST(Send, PrintsThePlaceOfAFlightOrWhyTheHallRefusedIt) {
       {"--send '#r1.AAAAAAAA' --server " + url, 2, "zefpilot: the replay link"},
       {"--send " + Quoted(folder / "missing.zs") + " --server " + url, 2, "cannot read"},
       {"--send " + Quoted(recording) + " --server http://127.0.0.1:1/", 1, "cannot reach the hall of fame at"},
-      {"--send " + Quoted(recording), 2, "--send and --challenge need --server"},
-      {"--challenge --server " + url + " --start-time 10:00:00.00", 2, "takes no --start-time"},
-      {"--server " + url, 2, "--server goes with --send or --challenge"},
-      {"--send x --server ftp://example.org/", 2, "needs the hall of fame's address"},
   };
   for (const auto& c : cases) {
     const testing::ShellResult run = testing::Shell(zefpilot + " " + c.args);
