@@ -44,9 +44,10 @@ std::string SentenceOf(const httplib::Response& response) {
 
 std::string PlaceText(const nlohmann::json& answer) {
   const nlohmann::json& entry = answer["entry"];
-  std::string text = "place " + std::to_string(answer["place"]["all"].get<int>()) + " in everyone's hall of fame: " +
-                     std::to_string(entry["score"].get<int>()) + " points, " + entry["rank"].get<std::string>() + " (" +
-                     entry["pilot"].get<std::string>() + " \"" + entry["callsign"].get<std::string>() + "\")";
+  std::string text = "place " + std::to_string(answer["place"]["all"].get<int>()) +
+                     " in everyone's hall of fame: " + std::to_string(entry["score"].get<int>()) + " points, " +
+                     entry["rank"].get<std::string>() + " (" + entry["pilot"].get<std::string>() + " \"" +
+                     entry["callsign"].get<std::string>() + "\")";
   if (answer["place"]["day"].is_number()) {
     text += "; place " + std::to_string(answer["place"]["day"].get<int>()) + " of the flight of the day " +
             entry["day"].get<std::string>();
@@ -71,8 +72,8 @@ int SendToHall(const CommandLine& line) {
   httplib::Client client = ClientOf(address);
   const httplib::Result answer = client.Post(address.path + "/api/flights", *link, "text/plain");
   if (!answer) {
-    std::cerr << "zefpilot: cannot reach the hall of fame at " << *line.server << ": " << httplib::to_string(answer.error())
-              << "\n";
+    std::cerr << "zefpilot: cannot reach the hall of fame at " << *line.server << ": "
+              << httplib::to_string(answer.error()) << "\n";
     return 1;
   }
   if (answer->status == 422) {
@@ -81,8 +82,8 @@ int SendToHall(const CommandLine& line) {
   }
   const nlohmann::json entered = nlohmann::json::parse(answer->body, nullptr, false);
   if (answer->status != 201 || !entered.is_object() || !entered.contains("entry")) {
-    std::cerr << "zefpilot: the hall of fame at " << *line.server << " could not take the flight: " << SentenceOf(*answer)
-              << "\n";
+    std::cerr << "zefpilot: the hall of fame at " << *line.server
+              << " could not take the flight: " << SentenceOf(*answer) << "\n";
     return 1;
   }
   try {

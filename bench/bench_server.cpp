@@ -72,7 +72,8 @@ double ChecksPerCoreSecond(const std::vector<std::string>& flights) {
     if (!CheckFlight(flights[i], {})) throw std::runtime_error("a bench flight was refused");
   }
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-  return 200 / (static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9);
+  return 200 /
+         (static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9);
 }
 
 class Server {
@@ -144,11 +145,11 @@ void Measure(const char* name, const Server& server, const std::vector<std::stri
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = CpuSecondsOf(server.Pid()) - cpuBefore;
     next += count;
-    std::printf("  %2d senders: %4zu flights in %.2f s, %6.1f checked/s (%.1f a checker), %6.1f per second of the "
-                "server's processor time; send to answer p50 %.1f ms, p99 %.1f ms\n",
-                senders, count, seconds, static_cast<double>(count) / seconds,
-                static_cast<double>(count) / seconds / kCheckers, static_cast<double>(count) / cpu,
-                Percentile(millis, 0.5), Percentile(millis, 0.99));
+    std::printf(
+        "  %2d senders: %4zu flights in %.2f s, %6.1f checked/s (%.1f a checker), %6.1f per second of the "
+        "server's processor time; send to answer p50 %.1f ms, p99 %.1f ms\n",
+        senders, count, seconds, static_cast<double>(count) / seconds, static_cast<double>(count) / seconds / kCheckers,
+        static_cast<double>(count) / cpu, Percentile(millis, 0.5), Percentile(millis, 0.99));
   }
   std::atomic<std::size_t> boards = 0;
   std::atomic<bool> stop = false;
@@ -175,7 +176,8 @@ void Measure(const char* name, const Server& server, const std::vector<std::stri
 
 int main() {
   using namespace zef;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zef_bench_server_" + std::to_string(::getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zef_bench_server_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   std::vector<std::string> flights;
   for (int i = 0; i < 900; ++i) flights.push_back(Flight(i));

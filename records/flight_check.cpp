@@ -82,7 +82,8 @@ class CheckingHost final : public Host {
     AppendNumber(m_flightBytes, event.key, 2);
     AppendNumber(m_flightBytes, event.bytes.size(), 1);
     m_flightBytes += event.bytes;
-    if (event.kind == InputEvent::Kind::Speed) AppendNumber(m_flightBytes, std::bit_cast<std::uint64_t>(event.speed), 8);
+    if (event.kind == InputEvent::Kind::Speed)
+      AppendNumber(m_flightBytes, std::bit_cast<std::uint64_t>(event.speed), 8);
   }
 
   HeadlessHost& m_host;
@@ -127,7 +128,8 @@ Result<CheckedFlight> CheckFlight(std::string_view link, const CheckLimits& limi
   const ProgramEnd end = RunToEnd(console, RunProgram);
 
   if (host.OverSpent()) {
-    return Failure{"its replay took more than the " + Seconds(limits.cpuSeconds) + " s of processor time a check may take"};
+    return Failure{"its replay took more than the " + Seconds(limits.cpuSeconds) +
+                   " s of processor time a check may take"};
   }
   const FlightLog& flown = headless.Flight();
   if (!flown.score) {
@@ -142,9 +144,9 @@ Result<CheckedFlight> CheckFlight(std::string_view link, const CheckLimits& limi
       return Failure{"its replay does not end as its recording says: " + same.Error()};
     }
   }
-  return CheckedFlight{Cp437ToUtf8(flown.pilotName), Cp437ToUtf8(flown.callsign),
-                       static_cast<int>(std::lround(*flown.score)), options.startTimeOfDay, host.FlightBytes(),
-                       std::move(*fragment)};
+  return CheckedFlight{
+      Cp437ToUtf8(flown.pilotName), Cp437ToUtf8(flown.callsign), static_cast<int>(std::lround(*flown.score)),
+      options.startTimeOfDay,       host.FlightBytes(),          std::move(*fragment)};
 }
 
 }  // namespace zef

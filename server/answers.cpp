@@ -29,7 +29,8 @@ void Printable(std::string& line, std::string_view text, std::size_t max) {
 void Refuse(httplib::Response& response, int status, std::string_view sentence, bool endsConnection) {
   response.status = status;
   response.set_content(JsonText(ErrorJson(sentence)), kJsonType);
-  if (Connection* connection = CurrentConnection(); connection != nullptr && endsConnection) connection->closeAfter = true;
+  if (Connection* connection = CurrentConnection(); connection != nullptr && endsConnection)
+    connection->closeAfter = true;
 }
 
 std::string_view StatusSentence(int status) {

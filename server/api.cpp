@@ -47,21 +47,23 @@ void HallApi::Install(HttpServer& server) {
   server.set_pre_routing_handler([this](const auto& request, auto& response) { return Route(request, response); });
   server.Post("/api/flights", [this](const httplib::Request& request, httplib::Response& response,
                                      const httplib::ContentReader& body) { SendFlight(request, response, body); });
-  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-    const Connection* connection = CurrentConnection();
-    const BoundedStream::Problem problem = connection ? connection->stream->Failed() : BoundedStream::Problem::None;
-    if (problem == BoundedStream::Problem::TimedOut) {
-      Refuse(response, 408, StatusSentence(408), true);
-    } else if (problem == BoundedStream::Problem::TooLarge) {
-      Refuse(response, 413, StatusSentence(413), true);
-    } else if (response.body.empty()) {
-      // The library's own answer to a request it could not read: what follows cannot be trusted either.
-      Refuse(response, response.status, StatusSentence(response.status), true);
-    }
-    return Handled::Handled;
-  }));
+  server.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+        const Connection* connection = CurrentConnection();
+        const BoundedStream::Problem problem = connection ? connection->stream->Failed() : BoundedStream::Problem::None;
+        if (problem == BoundedStream::Problem::TimedOut) {
+          Refuse(response, 408, StatusSentence(408), true);
+        } else if (problem == BoundedStream::Problem::TooLarge) {
+          Refuse(response, 413, StatusSentence(413), true);
+        } else if (response.body.empty()) {
+          // The library's own answer to a request it could not read: what follows cannot be trusted either.
+          Refuse(response, response.status, StatusSentence(response.status), true);
+        }
+        return Handled::Handled;
+      }));
   server.set_post_routing_handler([](const auto& request, auto& response) { AddCommonHeaders(request, response); });
-  server.set_logger([this](const auto& request, const auto& response) { LogRequest(request, response, SenderOf(request)); });
+  server.set_logger(
+      [this](const auto& request, const auto& response) { LogRequest(request, response, SenderOf(request)); });
 }
 
 Handled HallApi::Route(const httplib::Request& request, httplib::Response& response) {
@@ -70,12 +72,14 @@ Handled HallApi::Route(const httplib::Request& request, httplib::Response& respo
   const std::string length = request.get_header_value("Content-Length");
   const bool hasBody = (lengths > 0 && length != "0") || request.has_header("Transfer-Encoding");
   if (lengths > 1 || (lengths == 1 && request.has_header("Transfer-Encoding")) ||
-      (lengths == 1 && (length.empty() || length.size() > 18 || length.find_first_not_of("0123456789") != std::string::npos))) {
+      (lengths == 1 &&
+       (length.empty() || length.size() > 18 || length.find_first_not_of("0123456789") != std::string::npos))) {
     Refuse(response, 400, "The request's length is not one number.", true);
   } else if (request.has_header("Transfer-Encoding") && !IsChunked(request)) {
     Refuse(response, 501, "The server takes a body as it is or chunked, in no other transfer coding.", true);
   } else if (lengths == 1 && std::stoull(length) > m_settings.maxLinkBytes) {
-    Refuse(response, 413, "A flight's link is at most " + std::to_string(m_settings.maxLinkBytes / 1024) + " KB.", true);
+    Refuse(response, 413, "A flight's link is at most " + std::to_string(m_settings.maxLinkBytes / 1024) + " KB.",
+           true);
   } else if (request.has_header("Content-Encoding") && request.get_header_value("Content-Encoding") != "identity") {
     Refuse(response, 415, "Send the link as it is, not compressed.", true);
   } else if (request.method == "OPTIONS") {
@@ -89,7 +93,8 @@ Handled HallApi::Route(const httplib::Request& request, httplib::Response& respo
   } else if (request.method == "POST" && request.path == "/api/flights") {
     if (TakeBody(request, response)) return Handled::Unhandled;
   } else {
-    Refuse(response, request.path.starts_with("/api/") ? 404 : 405, StatusSentence(request.path.starts_with("/api/") ? 404 : 405));
+    Refuse(response, request.path.starts_with("/api/") ? 404 : 405,
+           StatusSentence(request.path.starts_with("/api/") ? 404 : 405));
   }
   if (hasBody) {
     if (Connection* connection = CurrentConnection()) connection->closeAfter = true;
@@ -128,8 +133,7 @@ bool HallApi::TakeBody(const httplib::Request& request, httplib::Response& respo
   return true;
 }
 
-void HallApi::SendFlight(const httplib::Request&, httplib::Response& response,
-                         const httplib::ContentReader& body) {
+void HallApi::SendFlight(const httplib::Request&, httplib::Response& response, const httplib::ContentReader& body) {
   std::string link;
   bool tooLarge = false;
   const bool read = body([&](const char* data, std::size_t size) {
@@ -139,7 +143,8 @@ void HallApi::SendFlight(const httplib::Request&, httplib::Response& response,
   });
   const Connection* connection = CurrentConnection();
   if (tooLarge) {
-    return Refuse(response, 413, "A flight's link is at most " + std::to_string(m_settings.maxLinkBytes / 1024) + " KB.", true);
+    return Refuse(response, 413,
+                  "A flight's link is at most " + std::to_string(m_settings.maxLinkBytes / 1024) + " KB.", true);
   }
   if (!read) {
     const bool late = connection != nullptr && connection->stream->Failed() == BoundedStream::Problem::TimedOut;
@@ -158,17 +163,24 @@ void HallApi::SendFlight(const httplib::Request&, httplib::Response& response,
   }
   const std::string day = DayOf(received);
   const bool ofTheDay = flight->startTimeOfDay == ChallengeStart(day);
-  const HallFlight entry{0,        flight->pilotName, flight->callsign, flight->score, flight->startTimeOfDay,
-                         received, ofTheDay ? std::optional<std::string>(day) : std::nullopt, flight->link};
+  const HallFlight entry{0,
+                         flight->pilotName,
+                         flight->callsign,
+                         flight->score,
+                         flight->startTimeOfDay,
+                         received,
+                         ofTheDay ? std::optional<std::string>(day) : std::nullopt,
+                         flight->link};
   const Result<PlacedFlight> placed = m_store.Enter(Sha256Hex(flight->flightBytes), entry);
   if (!placed) {
     if (Connection* c = CurrentConnection()) c->note = placed.Error();
     response.set_header("Retry-After", "5");
     return Refuse(response, 503, "The hall's database cannot be reached: send the flight again later.");
   }
-  nlohmann::json answer = {{"entry", FlightJson(placed->flight)},
-                           {"place", {{"all", placed->place},
-                                      {"day", placed->dayPlace ? nlohmann::json(*placed->dayPlace) : nlohmann::json()}}}};
+  nlohmann::json answer = {
+      {"entry", FlightJson(placed->flight)},
+      {"place",
+       {{"all", placed->place}, {"day", placed->dayPlace ? nlohmann::json(*placed->dayPlace) : nlohmann::json()}}}};
   response.status = 201;
   response.set_content(JsonText(answer), kJsonType);
 }

@@ -1,10 +1,10 @@
 #include <charconv>
 
+#include "host/script/time_and_speed.h"
 #include "server/answers.h"
 #include "server/api.h"
 #include "server/api_json.h"
 #include "server/challenge.h"
-#include "host/script/time_and_speed.h"
 #include "server/utc_time.h"
 
 namespace zef {

@@ -1,7 +1,7 @@
 #include "server/api_json.h"
 
-#include "records/hall_of_fame.h"
 #include "host/script/time_and_speed.h"
+#include "records/hall_of_fame.h"
 
 namespace zef {
 

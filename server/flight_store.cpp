@@ -6,8 +6,7 @@ namespace zef {
 
 namespace {
 
-constexpr std::string_view kColumns =
-    "id, pilot, callsign, score, start_time, received_micros, challenge_day, link";
+constexpr std::string_view kColumns = "id, pilot, callsign, score, start_time, received_micros, challenge_day, link";
 
 const std::string kInsert =
     "INSERT INTO flights (flight_hash, pilot, callsign, score, start_time, received_micros, challenge_day, link) "
@@ -20,8 +19,9 @@ const std::string kPlace = "SELECT count(*) FROM flights WHERE " + std::string(k
 const std::string kDayPlace = "SELECT count(*) FROM flights WHERE challenge_day = $4 AND " + std::string(kAhead);
 const std::string kBoard =
     "SELECT " + std::string(kColumns) + " FROM flights ORDER BY score DESC, received_micros, id LIMIT $1";
-const std::string kDayBoard = "SELECT " + std::string(kColumns) +
-                              " FROM flights WHERE challenge_day = $1 ORDER BY score DESC, received_micros, id LIMIT $2";
+const std::string kDayBoard =
+    "SELECT " + std::string(kColumns) +
+    " FROM flights WHERE challenge_day = $1 ORDER BY score DESC, received_micros, id LIMIT $2";
 
 std::int64_t Number(const std::optional<std::string>& text) {
   std::int64_t value = 0;
@@ -30,8 +30,14 @@ std::int64_t Number(const std::optional<std::string>& text) {
 }
 
 HallFlight FlightOf(const SqlRow& row) {
-  return {Number(row[0]), row[1].value_or(""), row[2].value_or(""), static_cast<int>(Number(row[3])),
-          Number(row[4]),  Number(row[5]),     row[6],             row[7].value_or("")};
+  return {Number(row[0]),
+          row[1].value_or(""),
+          row[2].value_or(""),
+          static_cast<int>(Number(row[3])),
+          Number(row[4]),
+          Number(row[5]),
+          row[6],
+          row[7].value_or("")};
 }
 
 SqlValue Nullable(const std::optional<std::string>& text) {

@@ -117,8 +117,8 @@ void HttpServer::Stop() {
 
 bool HttpServer::process_and_close_socket(socket_t sock) {
   if (t_refusing) {
-    static const std::string kBusy =
-        CannedAnswer("503 Service Unavailable", "The server has as many connections as it can take: retry in a moment.");
+    static const std::string kBusy = CannedAnswer(
+        "503 Service Unavailable", "The server has as many connections as it can take: retry in a moment.");
     SendCanned(sock, kBusy);
     LingeringClose(sock, false);
     return true;

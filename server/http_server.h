@@ -13,10 +13,10 @@ namespace zef {
 
 // What one connection may take of the server.
 struct HttpLimits {
-  std::chrono::milliseconds readTimeout{10'000};       // a whole request, from its first byte
-  std::chrono::milliseconds keepAliveTimeout{5'000};   // between requests, and before the first
-  std::chrono::milliseconds writeTimeout{60'000};      // a whole answer
-  std::size_t requestBytes = 48 * 1024;                // a request's line, headers and body together
+  std::chrono::milliseconds readTimeout{10'000};      // a whole request, from its first byte
+  std::chrono::milliseconds keepAliveTimeout{5'000};  // between requests, and before the first
+  std::chrono::milliseconds writeTimeout{60'000};     // a whole answer
+  std::size_t requestBytes = 48 * 1024;               // a request's line, headers and body together
   std::size_t requestsPerConnection = 100;
   std::size_t maxConnections = 4096;
 };

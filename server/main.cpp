@@ -70,9 +70,11 @@ int Serve(const ServerOptions& options) {
   const std::filesystem::path pageFolder = options.page.value_or(ZEF_SERVER_PAGE_DIR);
   const PageFiles page = PageFiles::List(pageFolder);
   if (page.Count() == 0) {
-    std::cerr << "zefpilot-server: no page in " << pageFolder << " (make web builds it; --page names another): serving the API alone\n";
+    std::cerr << "zefpilot-server: no page in " << pageFolder
+              << " (make web builds it; --page names another): serving the API alone\n";
   }
-  const int checkers = options.checkers > 0 ? options.checkers : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  const int checkers =
+      options.checkers > 0 ? options.checkers : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
   CheckPool checks(checkers, static_cast<std::size_t>(options.queue > 0 ? options.queue : 8 * checkers),
                    {kDefaultMaxTime, options.checkSeconds});
   RateLimit rate(options.rate);
@@ -80,7 +82,8 @@ int Serve(const ServerOptions& options) {
   HttpLimits limits;
   limits.readTimeout = std::chrono::milliseconds(static_cast<long long>(options.readTimeout * 1000));
   // Room for the database's connections, the page's files and the server's own descriptors.
-  limits.maxConnections = std::min<std::size_t>(static_cast<std::size_t>(options.maxConnections), files > 128 ? files - 96 : 32);
+  limits.maxConnections =
+      std::min<std::size_t>(static_cast<std::size_t>(options.maxConnections), files > 128 ? files - 96 : 32);
   HttpServer http(limits);
   HallApi api(store, checks, rate, page, {16 * 1024, options.trustedProxy});
   api.Install(http);

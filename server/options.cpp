@@ -41,11 +41,13 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
       options.version = true;
       continue;
     }
-    if (i + 1 >= args.size()) return Failure{arg.starts_with("--") ? arg + " needs a value" : "unknown argument " + arg};
+    if (i + 1 >= args.size())
+      return Failure{arg.starts_with("--") ? arg + " needs a value" : "unknown argument " + arg};
     const std::string& value = args[++i];
     const auto number = [&](int least, int most, int& into) -> Result<void> {
       const std::optional<int> n = NumberIn(value, least, most);
-      if (!n) return Failure{arg + " takes a whole number from " + std::to_string(least) + " to " + std::to_string(most)};
+      if (!n)
+        return Failure{arg + " takes a whole number from " + std::to_string(least) + " to " + std::to_string(most)};
       into = *n;
       return {};
     };

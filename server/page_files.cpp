@@ -11,13 +11,20 @@ namespace {
 
 std::string ContentTypeOf(const std::filesystem::path& path) {
   static const std::map<std::string, std::string, std::less<>> kTypes = {
-      {".html", "text/html; charset=utf-8"},  {".js", "text/javascript; charset=utf-8"},
-      {".mjs", "text/javascript; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
-      {".json", "application/json"},           {".webmanifest", "application/manifest+json"},
-      {".wasm", "application/wasm"},           {".png", "image/png"},
-      {".svg", "image/svg+xml"},               {".ico", "image/x-icon"},
-      {".txt", "text/plain; charset=utf-8"},   {".zip", "application/zip"},
-      {".br", "application/octet-stream"},     {".gz", "application/gzip"},
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".mjs", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".json", "application/json"},
+      {".webmanifest", "application/manifest+json"},
+      {".wasm", "application/wasm"},
+      {".png", "image/png"},
+      {".svg", "image/svg+xml"},
+      {".ico", "image/x-icon"},
+      {".txt", "text/plain; charset=utf-8"},
+      {".zip", "application/zip"},
+      {".br", "application/octet-stream"},
+      {".gz", "application/gzip"},
   };
   const auto found = kTypes.find(path.extension().string());
   return found == kTypes.end() ? "application/octet-stream" : found->second;
@@ -69,7 +76,8 @@ PageFiles PageFiles::List(const std::filesystem::path& folder) {
 }
 
 bool PageFiles::Serve(const httplib::Request& request, httplib::Response& response) const {
-  const auto found = m_files.find(request.path == "/" ? std::string_view("/index.html") : std::string_view(request.path));
+  const auto found =
+      m_files.find(request.path == "/" ? std::string_view("/index.html") : std::string_view(request.path));
   if (found == m_files.end()) return false;
   const File& file = found->second;
   std::filesystem::path path = file.path;

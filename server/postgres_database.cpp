@@ -22,7 +22,10 @@ class PostgresDatabase::Connection final : public SqlSession {
   bool Stands() const { return PQstatus(m_connection) == CONNECTION_OK; }
   std::string Problem() const { return Trimmed(PQerrorMessage(m_connection)); }
   // The server's notices ("relation ... already exists, skipping") are nothing to log.
-  void Quiet() { PQsetNoticeProcessor(m_connection, [](void*, const char*) {}, nullptr); }
+  void Quiet() {
+    PQsetNoticeProcessor(
+        m_connection, [](void*, const char*) {}, nullptr);
+  }
 
   Result<SqlRows> Run(std::string_view sql, const std::vector<SqlValue>& values) override {
     std::vector<std::string> texts(values.size());
@@ -40,7 +43,8 @@ class PostgresDatabase::Connection final : public SqlSession {
                                     pointers.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-      const std::string message = Trimmed(result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(m_connection));
+      const std::string message =
+          Trimmed(result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(m_connection));
       PQclear(result);
       return Failure{message};
     }
@@ -130,7 +134,8 @@ Result<void> PostgresDatabase::Transact(bool, const Work& work) {
     }
     Result<void> done = work(**connection);
     if (done) {
-      if (const Result<SqlRows> committed = (*connection)->Run("COMMIT", {}); !committed) done = Failure{committed.Error()};
+      if (const Result<SqlRows> committed = (*connection)->Run("COMMIT", {}); !committed)
+        done = Failure{committed.Error()};
     }
     if (!done && (*connection)->Stands()) (void)(*connection)->Run("ROLLBACK", {});
     Give(std::move(*connection));

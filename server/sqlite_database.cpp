@@ -31,7 +31,8 @@ class SqliteDatabase::Connection final : public SqlSession {
     sqlite3_clear_bindings(statement);
     for (std::size_t i = 0; i < values.size(); ++i) {
       const int index = sqlite3_bind_parameter_index(statement, ("$" + std::to_string(i + 1)).c_str());
-      if (index == 0) return Failure{"the statement has no parameter $" + std::to_string(i + 1) + ": " + std::string(sql)};
+      if (index == 0)
+        return Failure{"the statement has no parameter $" + std::to_string(i + 1) + ": " + std::string(sql)};
       int bound = SQLITE_OK;
       if (const auto* number = std::get_if<std::int64_t>(&values[i])) {
         bound = sqlite3_bind_int64(statement, index, *number);
@@ -117,8 +118,8 @@ Result<std::unique_ptr<SqliteDatabase::Connection>> SqliteDatabase::Take() {
     ++m_open;
   }
   sqlite3* db = nullptr;
-  const int opened = sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                     nullptr);
+  const int opened =
+      sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto connection = std::make_unique<Connection>(db);
   Result<void> ready = opened == SQLITE_OK ? Result<void>() : Failure{std::string("SQLite: ") + sqlite3_errstr(opened)};
   if (ready) ready = connection->Exec("PRAGMA synchronous=FULL");

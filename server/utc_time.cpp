@@ -16,20 +16,16 @@ UnixMicros FloorDiv(UnixMicros a, UnixMicros b) { return a / b - (a % b < 0 ? 1 
 
 std::string DayText(const year_month_day& date) {
   char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()));
   return text;
 }
 
 }  // namespace
 
-UnixMicros NowUnixMicros() {
-  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
+UnixMicros NowUnixMicros() { return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count(); }
 
-std::string DayOf(UnixMicros at) {
-  return DayText(year_month_day{sys_days{days{FloorDiv(at, kMicrosPerDay)}}});
-}
+std::string DayOf(UnixMicros at) { return DayText(year_month_day{sys_days{days{FloorDiv(at, kMicrosPerDay)}}}); }
 
 std::string InstantText(UnixMicros at) {
   const UnixMicros day = FloorDiv(at, kMicrosPerDay);

@@ -93,7 +93,8 @@ TEST(FlightCheck, RefusesWhatFliesNoFinishedFlightOrCostsTooMuch) {
   Replay noEsc = ReplayOf(kShortFlight + "key Esc\n");
   ASSERT_EQ(noEsc.script.commands.back().kind, ScriptCommand::Kind::Release);
   noEsc.script.commands.resize(noEsc.script.commands.size() - 3);  // at, down Esc, up Esc
-  Replay endless = ReplayOf("start 12:00:00.00\nidle\ntext 1\nkey Enter\nidle\ntext A\nkey Enter\nidle\ntext B\nkey Enter\n");
+  Replay endless =
+      ReplayOf("start 12:00:00.00\nidle\ntext 1\nkey Enter\nidle\ntext A\nkey Enter\nidle\ntext B\nkey Enter\n");
   const struct {
     std::string link;
     CheckLimits limits;

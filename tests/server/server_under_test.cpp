@@ -22,7 +22,8 @@
 namespace zef::testing {
 
 ServerUnderTest::ServerUnderTest(const std::filesystem::path& folder, const std::vector<std::string>& args)
-    : m_log(folder / ("server-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".log")) {
+    : m_log(folder /
+            ("server-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".log")) {
   const char* binary = std::getenv("ZEF_SERVER_BINARY");
   if (binary == nullptr) throw std::runtime_error("ZEF_SERVER_BINARY names the zefpilot-server under test");
   std::vector<std::string> all{"--listen", "127.0.0.1:0"};
@@ -130,8 +131,8 @@ std::string LinkOf(const std::string& scriptText) {
 }
 
 std::string ShortFlight(const std::string& pilot, const std::string& callsign, const std::string& start) {
-  std::string script = "start " + start + "\nidle\ntext 1\nkey Enter\nidle\ntext " + pilot + "\nkey Enter\nidle\ntext " +
-                       callsign + "\nkey Enter\n";
+  std::string script = "start " + start + "\nidle\ntext 1\nkey Enter\nidle\ntext " + pilot +
+                       "\nkey Enter\nidle\ntext " + callsign + "\nkey Enter\n";
   for (int at = 4; at < 124; at += 8) {
     script += "at " + std::to_string(at) + "\ndown Left\nat " + std::to_string(at + 2) + "\nup Left\ndown Right\nat " +
               std::to_string(at + 6) + "\nup Right\ndown Left\nat " + std::to_string(at + 8) + "\nup Left\n";

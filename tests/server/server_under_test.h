@@ -49,6 +49,7 @@ std::string LinkOf(const std::string& scriptText);
 // A flight by `pilot` and `callsign`, started at `start` ("HH:MM:SS.hh"), that reaches its debriefing
 // whatever the start: the fighter sweeps left and right across the field until the asteroid strikes it,
 // then Space at the crash once the keys typed meanwhile are read, and Esc at the debriefing.
-std::string ShortFlight(const std::string& pilot, const std::string& callsign, const std::string& start = "12:00:00.00");
+std::string ShortFlight(const std::string& pilot, const std::string& callsign,
+                        const std::string& start = "12:00:00.00");
 
 }  // namespace zef::testing

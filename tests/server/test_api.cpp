@@ -85,11 +85,14 @@ TEST_F(Api, TheFlightOfTheDayRanksOnTheDaysBoard) {
     if (sent.json["entry"]["day"] == challenge.json["day"]) break;
   }
   const std::string day = challenge.json["day"];
-  EXPECT_EQ(challenge.json["startHundredths"].get<long long>() * 10'000, 0LL + [&] {
-    const std::string start = challenge.json["start"];
-    return ((std::stoll(start.substr(0, 2)) * 60 + std::stoll(start.substr(3, 2))) * 60 + std::stoll(start.substr(6, 2))) *
-               1'000'000 + std::stoll(start.substr(9, 2)) * 10'000;
-  }());
+  EXPECT_EQ(
+      challenge.json["startHundredths"].get<long long>() * 10'000, 0LL + [&] {
+        const std::string start = challenge.json["start"];
+        return ((std::stoll(start.substr(0, 2)) * 60 + std::stoll(start.substr(3, 2))) * 60 +
+                std::stoll(start.substr(6, 2))) *
+                   1'000'000 +
+               std::stoll(start.substr(9, 2)) * 10'000;
+      }());
   EXPECT_EQ(sent.json["entry"]["day"], day);
   EXPECT_EQ(sent.json["place"]["day"], 1);
   ASSERT_EQ(Send(server, LinkOf(ShortFlight("Goose", "Blue One", "00:00:00.00"))).status, 201);
@@ -161,7 +164,8 @@ TEST_F(Api, RefusesWhatItCannotTakeWithAStatusAndASentence) {
 TEST_F(Api, NamesAreTextInJsonNeverHtml) {
   const ServerUnderTest server = Server();
   // Ctrl+A, Ctrl+Z: control keys, which the sign-in's line editor takes as no character.
-  const Answer sent = Send(server, LinkOf(ShortFlight("<b>Zo&amp;</b>\nkey Ctrl+A\nkey Ctrl+Z\ntext !", "'Red' <i>5</i>")));
+  const Answer sent =
+      Send(server, LinkOf(ShortFlight("<b>Zo&amp;</b>\nkey Ctrl+A\nkey Ctrl+Z\ntext !", "'Red' <i>5</i>")));
   ASSERT_EQ(sent.status, 201) << sent.body;
   EXPECT_EQ(sent.json["entry"]["pilot"], "<b>Zo&amp;</b>!");
   EXPECT_EQ(sent.json["entry"]["callsign"], "'Red' <i>5</i>");
@@ -192,10 +196,11 @@ TEST_F(Api, AnAddressSendsAtMostItsRate) {
 
 TEST_F(Api, APageOnAnotherSiteMayCallTheApiWithoutCredentials) {
   const ServerUnderTest server = Server();
-  const std::string preflight = testing::Exchange(
-      server.Port(),
-      "OPTIONS /api/flights HTTP/1.1\r\nHost: t\r\nOrigin: https://elsewhere.example\r\n"
-      "Access-Control-Request-Method: POST\r\nAccess-Control-Request-Headers: content-type\r\nConnection: close\r\n\r\n");
+  const std::string preflight =
+      testing::Exchange(server.Port(),
+                        "OPTIONS /api/flights HTTP/1.1\r\nHost: t\r\nOrigin: https://elsewhere.example\r\n"
+                        "Access-Control-Request-Method: POST\r\nAccess-Control-Request-Headers: "
+                        "content-type\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(testing::StatusOf(preflight), 204) << preflight;
   EXPECT_NE(preflight.find("Access-Control-Allow-Origin: *"), std::string::npos);
   EXPECT_NE(preflight.find("Access-Control-Allow-Methods: GET, POST"), std::string::npos);
@@ -249,7 +254,8 @@ TEST_F(Api, ServesThePageAndItsPrecompressedFilesAndNothingElse) {
   EXPECT_EQ(Get(server, "/icons/zefpilot.png").body, "png");
   for (const std::string path : {"/.secret", "/../outside.txt", "/%2e%2e/outside.txt", "/icons/../../outside.txt",
                                  "/index.html%00.png", "//etc/passwd", "/missing.js"}) {
-    const std::string answer = testing::Exchange(server.Port(), "GET " + path + " HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n");
+    const std::string answer =
+        testing::Exchange(server.Port(), "GET " + path + " HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(testing::StatusOf(answer), 404) << path << "\n" << answer;
     EXPECT_EQ(answer.find("outside"), std::string::npos) << path;
   }

@@ -94,10 +94,13 @@ TEST(ServerFaults, KilledInABurstItKeepsEveryFlightItAnswered201AndASoundDatabas
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((folder / "data" / "flights.sqlite3").c_str(), &db), SQLITE_OK);
   std::string integrity;
-  sqlite3_exec(db, "PRAGMA integrity_check", [](void* out, int, char** values, char**) {
-    *static_cast<std::string*>(out) += values[0];
-    return 0;
-  }, &integrity, nullptr);
+  sqlite3_exec(
+      db, "PRAGMA integrity_check",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) += values[0];
+        return 0;
+      },
+      &integrity, nullptr);
   sqlite3_close(db);
   EXPECT_EQ(integrity, "ok");
 
@@ -276,8 +279,8 @@ TEST(ServerFaults, ASenderThatTricklesAByteASecondIsCutAtTheReadTimeout) {
 
 TEST(ServerFaults, MoreFlightsAtOnceThanTheChecksTakeAre503) {
   const std::filesystem::path folder = testing::TestFolder();
-  const ServerUnderTest server(folder, {"--data", (folder / "data").string(), "--checkers", "1", "--queue", "1",
-                                        "--rate", "100000"});
+  const ServerUnderTest server(
+      folder, {"--data", (folder / "data").string(), "--checkers", "1", "--queue", "1", "--rate", "100000"});
   const std::string won = LinkOf(testing::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / "tests/web/scripts/win.zs"));
   std::atomic<int> ready = 0;
   std::mutex mutex;

@@ -29,7 +29,8 @@ class Hall : public ::testing::TestWithParam<Kind> {
     m_folder = testing::TestFolder();
     if (GetParam() == Kind::Postgres) {
       if (const auto why = PostgresCluster::Unavailable()) GTEST_SKIP() << *why;
-      m_cluster = std::make_unique<PostgresCluster>(std::filesystem::current_path() / ("pg-" + std::to_string(::getpid())));
+      m_cluster =
+          std::make_unique<PostgresCluster>(std::filesystem::current_path() / ("pg-" + std::to_string(::getpid())));
       m_cluster->CreateDatabase("hall");
     }
     m_database = Again();

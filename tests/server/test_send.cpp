@@ -41,7 +41,8 @@ TEST(Send, PrintsThePlaceOfAFlightOrWhyTheHallRefusedIt) {
   } cases[] = {
       {"--send " + Quoted(recording) + " --server " + url, 0,
        "Entered at place 1 in everyone's hall of fame: 2000 points, Praised by the warlord (Maverick \"Red Five\")"},
-      {"--send " + Quoted(linkFile) + " --server " + url, 0, "Entered at place 2 in everyone's hall of fame: 50 points"},
+      {"--send " + Quoted(linkFile) + " --server " + url, 0,
+       "Entered at place 2 in everyone's hall of fame: 50 points"},
       {"--send " + Quoted(recording) + " --server " + url, 0, "Entered at place 1"},
       {"--send '#r1.AAAAAAAA' --server " + url, 2, "zefpilot: the replay link"},
       {"--send " + Quoted(folder / "missing.zs") + " --server " + url, 2, "cannot read"},

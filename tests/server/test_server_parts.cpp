@@ -52,7 +52,8 @@ TEST(ServerParts, TheCommandLineSaysWhatMakesNoSense) {
   EXPECT_EQ(defaults->host, "127.0.0.1");
   EXPECT_EQ(defaults->port, 8080);
   EXPECT_EQ(defaults->rate, 30);
-  const Result<ServerOptions> v6 = ParseServerOptions({"--listen", "[::1]:9000", "--rate", "5", "--read-timeout", "0.5"});
+  const Result<ServerOptions> v6 =
+      ParseServerOptions({"--listen", "[::1]:9000", "--rate", "5", "--read-timeout", "0.5"});
   ASSERT_TRUE(v6) << v6.Error();
   EXPECT_EQ(v6->host, "::1");
   EXPECT_EQ(v6->port, 9000);

@@ -55,8 +55,9 @@ PostgresCluster::PostgresCluster(std::filesystem::path folder) : m_folder(std::m
     }
   }
   const std::filesystem::path log = m_folder / "initdb.log";
-  if (RunToEnd(m_bin / "initdb", {"-D", (m_folder / "data").string(), "-U", "zefpilot", "--auth=trust", "-E", "UTF8",
-                                  "--no-sync", "--no-instructions"},
+  if (RunToEnd(m_bin / "initdb",
+               {"-D", (m_folder / "data").string(), "-U", "zefpilot", "--auth=trust", "-E", "UTF8", "--no-sync",
+                "--no-instructions"},
                log, m_user) != 0) {
     throw std::runtime_error("initdb failed: " + ReadFile(log));
   }
@@ -69,8 +70,8 @@ void PostgresCluster::Start() {
   // fsync off: the tests kill servers, not the machine, and a flushed cluster costs them time.
   m_server = std::make_unique<ChildProcess>(
       m_bin / "postgres",
-      std::vector<std::string>{"-D", (m_folder / "data").string(), "-k", m_folder.string(), "-c", "listen_addresses=",
-                               "-c", "fsync=off", "-c", "max_connections=200"},
+      std::vector<std::string>{"-D", (m_folder / "data").string(), "-k", m_folder.string(), "-c",
+                               "listen_addresses=", "-c", "fsync=off", "-c", "max_connections=200"},
       m_folder / "postgres.log", m_user);
   const std::string url = Url("postgres");
   for (int i = 0; i < 200; ++i) {
