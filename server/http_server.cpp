@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace zef {
@@ -29,13 +30,17 @@ class ConnectionThreads final : public httplib::TaskQueue {
       std::lock_guard lock(m_mutex);
       if (m_active < m_max) {
         ++m_active;
-        std::thread([this, fn = std::move(fn)] {
-          fn();
-          std::lock_guard done(m_mutex);
-          --m_active;
-          m_done.notify_all();
-        }).detach();
-        return;
+        try {
+          std::thread([this, fn] {
+            fn();
+            std::lock_guard done(m_mutex);
+            --m_active;
+            m_done.notify_all();
+          }).detach();
+          return;
+        } catch (const std::system_error&) {
+          --m_active;  // the system has no thread to give: refused as past the limit
+        }
       }
     }
     t_refusing = true;
