@@ -34,43 +34,53 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry kOptions[] = {
-    {"--help", "-h", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--help", "-h", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.help = true;
        return {};
      }},
-    {"--version", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--version", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.version = true;
        return {};
      }},
-    {"--script", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--script", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        line.script = value;
        return {};
      }},
-    {"--out", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--out", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        line.outDir = value;
        return {};
      }},
-    {"--record", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--record", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        line.record = value;
        return {};
      }},
-    {"--replay", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--replay", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        line.replay = value;
        return {};
      }},
-    {"--share", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--share", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        line.share = value;
        return {};
      }},
-    {"--hall-of-fame", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--hall-of-fame", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.hallOfFame = true;
        return {};
      }},
-    {"--import", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--import", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        line.importFile = value;
        return {};
      }},
-    {"--page", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--page", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        // The link's own fragment follows the address.
        if (value.empty() || value.find('#') != std::string::npos) {
          return Failure{"needs a web address without a fragment, not '" + value + "'"};
@@ -78,47 +88,55 @@ constexpr OptionEntry kOptions[] = {
        line.page = value;
        return {};
      }},
-    {"--start-time", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--start-time", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        const std::optional<Micros> t = ParseTimeOfDay(value);
        if (!t) return Failure{"needs a time of day as HH:MM:SS.hh, not '" + value + "'"};
        line.startTimeOfDay = *t;
        line.startTimeGiven = true;
        return {};
      }},
-    {"--max-time", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--max-time", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        const Result<double> s = NumberIn(value, 0, 1'000'000);
        if (!s) return Failure{s.Error()};
        line.maxTime = static_cast<Micros>(std::llround(*s * 1e6));
        return {};
      }},
-    {"--speed", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--speed", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        const std::optional<double> f = ParseSpeed(value);
        if (!f) return NotANumberIn(SpeedRangeText(), value);
        line.speed = *f;
        line.speedGiven = true;
        return {};
      }},
-    {"--scale", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--scale", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        const Result<double> n = NumberIn(value, 1, 16);
        if (!n) return Failure{n.Error()};
        line.scale = static_cast<int>(*n);
        return {};
      }},
-    {"--volume", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--volume", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        const Result<double> n = NumberIn(value, 0, 100);
        if (!n) return Failure{n.Error()};
        line.volume = static_cast<int>(*n);
        return {};
      }},
-    {"--fullscreen", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--fullscreen", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.fullscreen = true;
        return {};
      }},
-    {"--integer-scale", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--integer-scale", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.integerScale = true;
        return {};
      }},
-    {"--mute", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--mute", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.mute = true;
        return {};
      }},

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <iostream>
 #include <memory>
 #include <optional>
-#include <iostream>
 
 #include "frontend/program.h"
 #include "records/hall_of_fame_commands.h"
@@ -67,8 +67,9 @@ int RunWindow(const CommandLine& line, const ProgramBody& program) {
     }
     // Every run the player plays is kept; one that cannot be kept is played all the same.
     Result<std::filesystem::path> folder = RecentRunsFolder();
-    Result<std::unique_ptr<RecordingFile>> file =
-        folder ? OpenRecentRun(*folder, std::time(nullptr)) : Result<std::unique_ptr<RecordingFile>>(Failure{folder.Error()});
+    Result<std::unique_ptr<RecordingFile>> file = folder
+                                                      ? OpenRecentRun(*folder, std::time(nullptr))
+                                                      : Result<std::unique_ptr<RecordingFile>>(Failure{folder.Error()});
     if (!file) {
       std::cerr << "zefpilot: warning: this run is not kept among the recent ones: " << file.Error() << "\n";
     } else {

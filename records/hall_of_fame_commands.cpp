@@ -110,7 +110,8 @@ int ImportHallOfFame(const std::string& path) {
   for (const HallLine& line : *lines) {
     Offer& offer = offers.emplace_back(Offer{&line, {}});
     std::string flight = FlightOf(line.entry);
-    const std::size_t earlier = static_cast<std::size_t>(std::find(flights.begin(), flights.end(), flight) - flights.begin());
+    const std::size_t earlier =
+        static_cast<std::size_t>(std::find(flights.begin(), flights.end(), flight) - flights.begin());
     flights.push_back(std::move(flight));
     if (earlier + 1 < flights.size()) {
       offer.said = "given twice: it is the flight of line " + std::to_string((*lines)[earlier].number);

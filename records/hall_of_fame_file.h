@@ -20,8 +20,7 @@ Result<HallOfFame> LoadHallOfFame(const std::filesystem::path& file);
 
 // Takes the lock of the hall in `file` (making the folder, for the player's eyes alone, when missing),
 // waiting up to `patience` for another zefpilot that changes it.
-Result<FileLock> LockHallOfFame(const std::filesystem::path& file,
-                                std::chrono::milliseconds patience = kLockPatience);
+Result<FileLock> LockHallOfFame(const std::filesystem::path& file, std::chrono::milliseconds patience = kLockPatience);
 
 // Writes `hall` to `file` whole or not at all, for the player's eyes alone, while `lock` is held.
 Result<void> SaveHallOfFame(const std::filesystem::path& file, const HallOfFame& hall, const FileLock& lock);

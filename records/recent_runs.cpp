@@ -29,7 +29,9 @@ bool Digits(std::string_view text, std::size_t count) {
 }
 
 // A timestamp as a run's name holds it: YYYYMMDD-HHMMSS.
-bool IsStamp(std::string_view text) { return text.size() == 15 && Digits(text.substr(0, 8), 8) && text[8] == '-' && Digits(text.substr(9), 6); }
+bool IsStamp(std::string_view text) {
+  return text.size() == 15 && Digits(text.substr(0, 8), 8) && text[8] == '-' && Digits(text.substr(9), 6);
+}
 
 // A run's place among the others, oldest first: those named by the time alone (in the order of their
 // names, as they were kept), then the numbered ones by their numbers. Nothing for a file that is no
@@ -40,8 +42,8 @@ std::optional<Place> PlaceOf(const fs::path& file) {
   if (file.extension() != ".zs") return std::nullopt;
   const std::string stem = file.stem().string();
   const std::size_t dash = stem.find('-');
-  if (dash != std::string::npos && dash >= kNumberDigits && dash <= 18 && IsStamp(std::string_view(stem).substr(dash + 1)) &&
-      Digits(std::string_view(stem).substr(0, dash), dash)) {
+  if (dash != std::string::npos && dash >= kNumberDigits && dash <= 18 &&
+      IsStamp(std::string_view(stem).substr(dash + 1)) && Digits(std::string_view(stem).substr(0, dash), dash)) {
     unsigned long long number = 0;
     std::from_chars(stem.data(), stem.data() + dash, number);
     return Place{true, number, stem};

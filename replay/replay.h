@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "console/result.h"
-#include "replay/replay_link.h"
 #include "host/script/reader.h"
 #include "host/script/recorder.h"
+#include "replay/replay_link.h"
 
 namespace zef {
 

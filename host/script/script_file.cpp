@@ -47,7 +47,7 @@ Result<std::string> ReadFileWithin(const std::string& path, std::size_t maxBytes
   // one byte past the limit, so that /dev/zero is refused as soon as the limit is passed.
   std::string text;
   text.resize(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1
-                                       : std::min<std::size_t>(64 * 1024, maxBytes + 1));
+                                      : std::min<std::size_t>(64 * 1024, maxBytes + 1));
   std::size_t held = 0;
   for (;;) {
     if (held == text.size()) text.resize(std::min(text.size() * 2, maxBytes + 1));
@@ -62,6 +62,8 @@ Result<std::string> ReadFileWithin(const std::string& path, std::size_t maxBytes
   return text;
 }
 
-Result<std::string> ReadScriptFile(const std::string& path) { return ReadFileWithin(path, kMaxScriptFileBytes, "script"); }
+Result<std::string> ReadScriptFile(const std::string& path) {
+  return ReadFileWithin(path, kMaxScriptFileBytes, "script");
+}
 
 }  // namespace zef

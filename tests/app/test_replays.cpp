@@ -121,9 +121,9 @@ TEST_F(Replays, ABadLinkIsABadScript) {
       {Script(kStart + "at 5\nup Left\n", "never-held.zs").string(),
        "never-held.zs: line 4: lets go of a key that is not down"},
       // No control character of a key's name reaches the terminal.
-      {"'" + LinkOfKeyName("\xC2\x9B" "2J") + "'", "the replay link names no such key: \\xC2\\x9B2J"},
-      {"'" + LinkOfKeyName("\x9B" "2J") + "'", "the replay link names no such key: \\x9B2J"},
-      {Script("start 12:00:00.00\nkey \xC2\x9B" "2J\n", "c1.zs").string(), "c1.zs:2: no such key: \\xC2\\x9B2J"},
+      {"'" + LinkOfKeyName("\xC2\x9BJ") + "'", "the replay link names no such key: \\xC2\\x9BJ"},
+      {"'" + LinkOfKeyName("\x9BJ") + "'", "the replay link names no such key: \\x9BJ"},
+      {Script("start 12:00:00.00\nkey \xC2\x9BJ\n", "c1.zs").string(), "c1.zs:2: no such key: \\xC2\\x9BJ"},
   };
   for (const auto& c : cases) {
     const testing::ShellResult replayed = Zef("--replay " + c.replay + " --out " + (m_dir / "out").string());

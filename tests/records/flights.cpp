@@ -45,8 +45,8 @@ const Flight& ScreenshotsFlight() {
 std::string HallText(const std::vector<HallEntry>& lines) {
   std::string text = "# ZEF Pilot hall of fame 1\n";
   for (const HallEntry& e : lines) {
-    text += std::to_string(static_cast<int>(e.score)) + "\t" + e.date + "\t" + e.pilotName + "\t" + e.callsign +
-            "\t" + e.link + "\n";
+    text += std::to_string(static_cast<int>(e.score)) + "\t" + e.date + "\t" + e.pilotName + "\t" + e.callsign + "\t" +
+            e.link + "\n";
   }
   return text;
 }

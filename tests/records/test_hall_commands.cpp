@@ -77,12 +77,12 @@ TEST_F(HallCommands, AnImportSaysWhatEnteredWhatWasRefusedAndWhatWasGivenTwice) 
   const std::string heldScore = std::to_string(static_cast<int>(testing::ScreenshotsFlight().entry.score));
   const ShellResult imported = Zef("--hall-of-fame --import " + file.string());
   EXPECT_EQ(imported.status, 2) << imported.output;
-  EXPECT_EQ(imported.output, file.string() + ":2: " + who(won) + "entered\n" +                                   //
-                                 file.string() + ":3: " + who(forged) + "refused: it claims " + forgedScore +     //
-                                 " points; its recording plays to " + heldScore + "\n" +                          //
-                                 file.string() + ":4: " + who(won) + "given twice: it is the flight of line 2\n" + //
-                                 file.string() + ":5: " + who(crashed) + "entered\n" +                            //
-                                 file.string() + ":6: " + who(won) + "given twice: it is the flight of line 2\n" + //
+  EXPECT_EQ(imported.output, file.string() + ":2: " + who(won) + "entered\n" +                                      //
+                                 file.string() + ":3: " + who(forged) + "refused: it claims " + forgedScore +       //
+                                 " points; its recording plays to " + heldScore + "\n" +                            //
+                                 file.string() + ":4: " + who(won) + "given twice: it is the flight of line 2\n" +  //
+                                 file.string() + ":5: " + who(crashed) + "entered\n" +                              //
+                                 file.string() + ":6: " + who(won) + "given twice: it is the flight of line 2\n" +  //
                                  "2 of 5 flights imported into " + HallFile().string() +
                                  ": 1 refused, 2 given twice\n");
 
@@ -126,8 +126,8 @@ TEST_F(HallCommands, BadInputIsRefusedAtOnceWithStatusTwo) {
     testing::WriteFile(HallFile(), text);
   };
   const std::string heading = "# ZEF Pilot hall of fame 1\n";
-  const std::string c1Name = heading + "2000\t2026-12-26 09:00\tMav\xC2\x9B" "2Jerick\tRed Five\t#r1.AAAA\n";
-  const std::string rawC1Name = heading + "2000\t2026-12-26 09:00\tMaverick\tRed \x9B" "2JFive\t#r1.AAAA\n";
+  const std::string c1Name = heading + "2000\t2026-12-26 09:00\tMav\xC2\x9BJerick\tRed Five\t#r1.AAAA\n";
+  const std::string rawC1Name = heading + "2000\t2026-12-26 09:00\tMaverick\tRed \x9BJFive\t#r1.AAAA\n";
   const struct {
     const char* what;
     std::string args;

@@ -82,9 +82,9 @@ TEST(HallOfFame, RefusesTextThatIsNoHall) {
       {heading + "100\t26-12-2026 09:00\tA\tB\t#r1.AAAA\n", "has no date"},
       {heading + "100\t2026-12-26 09:00\tA\x1b[31m\tB\t#r1.AAAA\n", "has a name"},
       {heading + "100\t2026-12-26 09:00\tA\x7F\tB\t#r1.AAAA\n", "has a name"},
-      {heading + "100\t2026-12-26 09:00\tA\xC2\x9B" "2J\tB\t#r1.AAAA\n", "has a name"},  // U+009B, CSI
-      {heading + "100\t2026-12-26 09:00\tA\tB\x9B" "2J\t#r1.AAAA\n", "has a name"},      // CSI, a raw byte
-      {heading + "100\t2026-12-26 09:00\tA\tB\xC0\x9B\t#r1.AAAA\n", "has a name"},      // CSI, overlong
+      {heading + "100\t2026-12-26 09:00\tA\xC2\x9BJ\tB\t#r1.AAAA\n", "has a name"},  // U+009B, CSI
+      {heading + "100\t2026-12-26 09:00\tA\tB\x9BJ\t#r1.AAAA\n", "has a name"},      // CSI, a raw byte
+      {heading + "100\t2026-12-26 09:00\tA\tB\xC0\x9B\t#r1.AAAA\n", "has a name"},   // CSI, overlong
       {heading + "100\t2026-12-26 09:00\tA\tB\thttps://evil.example/#r1.AAAA\n", "has no replay link"},
       {heading + "100\t2026-12-26 09:00\tA\tB\t#r1.AA\"><script>\n", "has no replay link"},
   };

@@ -133,7 +133,8 @@ TEST_F(RecentRuns, RunsNamedForALaterTimeGoFirst) {
     std::string (*name)(int i);
   } cases[] = {
       {"named by the time alone, for 2099", [](int i) { return "209912" + std::to_string(10 + i) + "-120000.zs"; }},
-      {"numbered, for 2099", [](int i) { return "00000" + std::to_string(i) + "-20991231-12000" + std::to_string(i) + ".zs"; }},
+      {"numbered, for 2099",
+       [](int i) { return "00000" + std::to_string(i) + "-20991231-12000" + std::to_string(i) + ".zs"; }},
       {"named by the time alone, an hour ahead within one second",
        [](int i) { return "20260304-060607" + (i == 0 ? std::string() : "-" + std::to_string(i + 1)) + ".zs"; }},
   };

@@ -78,7 +78,10 @@ enum class Saver { WindowFlight, Import };
 class SaverProcess {
  public:
   SaverProcess(const std::string& binary, Saver saver, const Flight& flight, const fs::path& folder, int k)
-      : m_binary(binary), m_saver(saver), m_flight(flight), m_data(folder / "data"),
+      : m_binary(binary),
+        m_saver(saver),
+        m_flight(flight),
+        m_data(folder / "data"),
         m_input(folder / ("flight" + std::to_string(k) + (saver == Saver::Import ? ".txt" : ".zs"))),
         m_log(folder / ("saver" + std::to_string(k) + ".log")) {
     testing::WriteFile(m_input, saver == Saver::Import ? testing::HallText({flight.entry}) : flight.recording);
@@ -370,9 +373,8 @@ std::string Printed(const fs::path& file, const std::function<void()>& body) {
 std::string HallWithTheCrash(const fs::path& disk, const fs::path& outside) {
   ::setenv("XDG_DATA_HOME", disk.c_str(), 1);
   testing::WriteFile(outside / "crashed.zs", testing::CrashedFlight().recording);
-  Printed(outside / "entered", [&] {
-    EnterWindowFlight(testing::CrashedFlight().log, outside / "crashed.zs", std::time(nullptr));
-  });
+  Printed(outside / "entered",
+          [&] { EnterWindowFlight(testing::CrashedFlight().log, outside / "crashed.zs", std::time(nullptr)); });
   return testing::ReadFile(disk / "zefpilot" / "hall-of-fame.txt");
 }
 
@@ -429,8 +431,8 @@ TEST_F(RecordFaults, AFullDiskLeavesTheHallAsItWasAndNoRecordingCutShort) {
          small.Fill();
          (*run)->Out() << testing::WonFlight().recording;
          const Result<void> finished = (*run)->Finish();
-         return (finished ? std::string("finished whole") : "finished: " + finished.Error()) + "\nfiles: " +
-                Names(runs);
+         return (finished ? std::string("finished whole") : "finished: " + finished.Error()) +
+                "\nfiles: " + Names(runs);
        },
        {"could not be written whole: {error}; it is removed, and its flight does not enter the hall of fame",
         "files: 20260101-120000.zs 20260102-120000.zs"}},
@@ -441,8 +443,8 @@ TEST_F(RecordFaults, AFullDiskLeavesTheHallAsItWasAndNoRecordingCutShort) {
          small.Fill();
          (*record)->Out() << testing::WonFlight().recording;
          const Result<void> finished = (*record)->Finish();
-         return (finished ? std::string("finished whole") : "finished: " + finished.Error()) + "\nfiles: " +
-                Names(disk);
+         return (finished ? std::string("finished whole") : "finished: " + finished.Error()) +
+                "\nfiles: " + Names(disk);
        },
        {"could not be written whole: {error}; its flight does not enter the hall of fame", "files: session.zs"}},
   };
@@ -458,8 +460,8 @@ TEST_F(RecordFaults, AFullDiskLeavesTheHallAsItWasAndNoRecordingCutShort) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       Result<SmallDisk> disk = SmallDisk::Make(full);
-      std::string text = disk ? disk->How() + "\n" + disk->Error() + "\n" + c.fault(full, outside, *disk)
-                              : "skip\n" + disk.Error();
+      std::string text =
+          disk ? disk->How() + "\n" + disk->Error() + "\n" + c.fault(full, outside, *disk) : "skip\n" + disk.Error();
       if (disk) disk->Empty();
       testing::WriteFile(report, text);
       ::_exit(0);
