@@ -71,8 +71,12 @@ int ListHallOfFame(std::string_view pageAddress) {
     }
   }
   const int status = shown.size() == hall->Entries().size() ? 0 : 2;
-  if (shown.empty()) {
+  if (hall->Entries().empty()) {
     std::cout << "The hall of fame is empty: a flight flown to its debriefing in the window enters it.\n";
+    return status;
+  }
+  if (shown.empty()) {
+    std::cout << "The hall of fame holds no flight that its replay flies to.\n";
     return status;
   }
   std::cout << "The hall of fame (" << file->string() << "); zefpilot --replay LINK plays a flight again:\n";

@@ -46,8 +46,8 @@ Result<std::string> ReadFileWithin(const std::string& path, std::size_t maxBytes
   // A regular file is read at its size; a pipe or a device, which states none, a block at a time up to
   // one byte past the limit, so that /dev/zero is refused as soon as the limit is passed.
   std::string text;
-  text.resize(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1
-                                      : std::min<std::size_t>(64 * 1024, maxBytes + 1));
+  const std::size_t stated = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
+  text.resize(std::min(maxBytes + 1, std::max<std::size_t>(stated + 1, 64 * 1024)));
   std::size_t held = 0;
   for (;;) {
     if (held == text.size()) text.resize(std::min(text.size() * 2, maxBytes + 1));

@@ -134,6 +134,11 @@ class SaverProcess {
 // take unlike times (an import replays its flight first), so the later starter waits out the difference,
 // and a sweep of 1.5 ms across the trials moves one save over the other.
 TEST_F(RecordFaults, TwoProcessesSavingTheHallAtOnceLoseNoEntry) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kFewer = 4;  // each zefpilot the sanitizer build starts takes some 100 ms
+#else
+  constexpr int kFewer = 1;
+#endif
   const struct {
     const char* what;
     Saver first, second;
@@ -147,7 +152,8 @@ TEST_F(RecordFaults, TwoProcessesSavingTheHallAtOnceLoseNoEntry) {
   const std::set<float> both = {flights[0]->entry.score, flights[1]->entry.score};
   ASSERT_EQ(both.size(), 2U);
   constexpr microseconds kSweep(1500);
-  for (const auto& race : races) {
+  for (auto race : races) {
+    race.trials /= kFewer;
     const fs::path folder = m_dir / "race";
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -398,8 +404,8 @@ TEST_F(RecordFaults, AFullDiskLeavesTheHallAsItWasAndNoRecordingCutShort) {
       {"a window's flight enters the hall",
        [](const fs::path& disk, const fs::path& outside, const SmallDisk& small) {
          const std::string before = HallWithTheCrash(disk, outside);
-         small.Fill();
          testing::WriteFile(outside / "won.zs", testing::WonFlight().recording);
+         small.Fill();
          const std::string said = Printed(outside / "said", [&] {
            EnterWindowFlight(testing::WonFlight().log, outside / "won.zs", std::time(nullptr));
          });
@@ -411,8 +417,8 @@ TEST_F(RecordFaults, AFullDiskLeavesTheHallAsItWasAndNoRecordingCutShort) {
       {"an import into the hall",
        [](const fs::path& disk, const fs::path& outside, const SmallDisk& small) {
          const std::string before = HallWithTheCrash(disk, outside);
-         small.Fill();
          testing::WriteFile(outside / "import.txt", testing::HallText({testing::WonFlight().entry}));
+         small.Fill();
          int status = 0;
          const std::string said =
              Printed(outside / "said", [&] { status = ImportHallOfFame((outside / "import.txt").string()); });
