@@ -9,8 +9,9 @@ Result<Replay> ReplayOfRecording(std::string_view text, std::string_view source)
   Result<Script> script = ParseScript(text, source);
   if (!script) return Failure{script.Error()};
   Replay replay{std::move(*script), RecordedEnd(text)};
-  // The link's own rules, as its bytes would be written: one rule for a link and a file alike.
-  if (const Result<std::vector<std::string>> bytes = RecordingBytes(replay.script, replay.end); !bytes) {
+  // The link's own rules for its keys, as its bytes would be written: one rule for a link and a file
+  // alike. The end it states is a claim that the replay itself checks (CheckEnd), not a rule of its keys.
+  if (const Result<std::vector<std::string>> bytes = RecordingBytes(replay.script, std::nullopt); !bytes) {
     return Failure{std::string(source) + ": " + bytes.Error()};
   }
   return replay;

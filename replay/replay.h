@@ -26,7 +26,8 @@ inline constexpr std::size_t kMaxReplayFileBytes = 8 * kMaxRecordingBytes;
 
 // The replay that the recording `text` holds, its messages naming `source`. A replay is held to the
 // rules of what a link can carry, wherever it comes from: keys at their machine times (no wait, idle
-// or snap), time never going back, each key let go only while it is down.
+// or snap), time never going back, each key let go only while it is down. The end it states is checked
+// by playing it.
 Result<Replay> ReplayOfRecording(std::string_view text, std::string_view source);
 
 // The replay that a link's inflated bytes hold, refused as the command line refuses a bad script.
