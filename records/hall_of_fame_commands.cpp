@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <optional>
 #include <vector>
 
 #include "host/script/script_file.h"
@@ -86,7 +85,6 @@ int ListHallOfFame(std::string_view pageAddress) {
                 e.callsign.c_str(), std::string(RankOf(e.score)).c_str(), e.date.c_str(),
                 std::string(pageAddress).c_str(), e.link.c_str());
   }
-  std::fflush(stdout);
   return status;
 }
 

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "records/data_folder.h"
@@ -22,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kNumberDigits = 6;
+// A run's number takes six digits at the least, and at most as many as an unsigned long long holds.
+constexpr std::size_t kNumberDigits = 6, kMostNumberDigits = 18;
 
 bool Digits(std::string_view text, std::size_t count) {
   return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -34,15 +34,20 @@ bool IsStamp(std::string_view text) {
 }
 
 // A run's place among the others, oldest first: those named by the time alone (in the order of their
-// names, as they were kept), then the numbered ones by their numbers. Nothing for a file that is no
-// recording of ours.
-using Place = std::tuple<bool, unsigned long long, std::string>;
+// names, as they were kept), then the numbered ones by their numbers.
+struct Place {
+  bool numbered = false;
+  unsigned long long number = 0;
+  std::string name;
+  auto operator<=>(const Place&) const = default;
+};
 
+// Nothing for a file that is no recording of ours.
 std::optional<Place> PlaceOf(const fs::path& file) {
   if (file.extension() != ".zs") return std::nullopt;
   const std::string stem = file.stem().string();
   const std::size_t dash = stem.find('-');
-  if (dash != std::string::npos && dash >= kNumberDigits && dash <= 18 &&
+  if (dash != std::string::npos && dash >= kNumberDigits && dash <= kMostNumberDigits &&
       IsStamp(std::string_view(stem).substr(dash + 1)) && Digits(std::string_view(stem).substr(0, dash), dash)) {
     unsigned long long number = 0;
     std::from_chars(stem.data(), stem.data() + dash, number);
@@ -111,7 +116,7 @@ Result<std::unique_ptr<RecordingFile>> OpenRecentRun(const fs::path& folder, std
   std::vector<Run> runs = Runs(folder);
   unsigned long long number = 1;
   for (const Run& run : runs) {
-    if (std::get<0>(run.place)) number = std::max(number, std::get<1>(run.place) + 1);
+    if (run.place.numbered) number = std::max(number, run.place.number + 1);
   }
   std::tm local{};
   localtime_r(&now, &local);
@@ -121,7 +126,7 @@ Result<std::unique_ptr<RecordingFile>> OpenRecentRun(const fs::path& folder, std
   // Made here, for the player alone, and held while the run is written.
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Failure{"cannot write the recording " + file.string() + ": " + std::strerror(errno)};
-  ::flock(fd, LOCK_SH);
+  ::flock(fd, LOCK_SH);  // under the folder's lock, so no other window prunes meanwhile
   runs.push_back({*PlaceOf(file), file});
   DeleteAllButTheLatest(runs);
   return std::make_unique<RecordingFile>(file, fd, RecordingFile::WhenBroken::Remove);
