@@ -9,7 +9,7 @@
 #include "app/run_window.h"
 #include "console/font_licence.h"
 #include "frontend/program.h"
-#include "records/hall_of_fame_file.h"
+#include "records/hall_of_fame_commands.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   try {
     if (line->script) return zef::RunHeadless(*line);
     if (line->share) return zef::PrintReplayLink(*line);
+    if (line->hallOfFame && line->importFile) return zef::ImportHallOfFame(*line->importFile);
     if (line->hallOfFame) return zef::ListHallOfFame(line->page.value_or(zef::DefaultPageAddress()));
     if (line->replay) return zef::RunReplay(*line);
     if (line->send) return zef::SendToHall(*line);

@@ -73,7 +73,7 @@ std::optional<int> ChildProcess::Ended() {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int RunToEnd(const std::filesystem::path& program, const std::vector<std::string>& args,
+int RunChild(const std::filesystem::path& program, const std::vector<std::string>& args,
              const std::filesystem::path& output, const std::optional<std::string>& user) {
   ChildProcess child(program, args, output, user);
   return child.Wait();

@@ -33,7 +33,7 @@ class ChildProcess {
 };
 
 // Runs `program` to its end as ChildProcess runs it; its exit status.
-int RunToEnd(const std::filesystem::path& program, const std::vector<std::string>& args,
+int RunChild(const std::filesystem::path& program, const std::vector<std::string>& args,
              const std::filesystem::path& output, const std::optional<std::string>& user = std::nullopt);
 
 }  // namespace zef::testing

@@ -55,7 +55,7 @@ PostgresCluster::PostgresCluster(std::filesystem::path folder) : m_folder(std::m
     }
   }
   const std::filesystem::path log = m_folder / "initdb.log";
-  if (RunToEnd(m_bin / "initdb",
+  if (RunChild(m_bin / "initdb",
                {"-D", (m_folder / "data").string(), "-U", "zefpilot", "--auth=trust", "-E", "UTF8", "--no-sync",
                 "--no-instructions"},
                log, m_user) != 0) {
