@@ -2,67 +2,60 @@
 
 #include <algorithm>
 
+#include "replay/replay.h"
+
 namespace zef {
 
-namespace {
-
-std::string Who(const HallEntry& entry) {
-  return "The flight of " + entry.pilotName + " (" + std::to_string(static_cast<int>(entry.score)) + " points)";
-}
-
-}  // namespace
-
 Result<void> HallImport::Admissible(std::uint64_t size) {
-  if (size <= kMaxBytes) return {};
-  return Failure{"the file holds " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxBytes) +
-                 " an exported hall of fame takes: it is no hall of fame"};
+  if (size <= HallOfFame::kMaxTextBytes) return {};
+  return Failure{"the file holds " + std::to_string(size) + " bytes, more than the " +
+                 std::to_string(HallOfFame::kMaxTextBytes) + " of the longest hall of fame: it is none"};
 }
 
 Result<HallImport> HallImport::Read(std::string_view text) {
   if (const Result<void> admissible = Admissible(text.size()); !admissible) return Failure{admissible.Error()};
-  const Result<std::vector<HallOfFame::Line>> lines = HallOfFame::Lines(text);
+  Result<std::vector<HallLine>> lines = HallOfFame::Lines(text);
   if (!lines) return Failure{lines.Error()};
   HallImport import;
-  import.m_lines = lines->size();
-  // The file's own ranking, of its flights each once (by its recording): the ten best it claims.
-  HallOfFame claimed;
-  for (std::size_t i = 0; i < lines->size(); ++i) {
-    const HallOfFame::Line& line = (*lines)[i];
-    const auto first = std::find_if(lines->begin(), lines->begin() + static_cast<std::ptrdiff_t>(i),
-                                    [&](const HallOfFame::Line& l) { return l.entry.link == line.entry.link; });
-    if (first != lines->begin() + static_cast<std::ptrdiff_t>(i)) {
-      import.m_refused.push_back(Who(line.entry) + " on line " + std::to_string(line.number) +
-                                 " is the flight of line " + std::to_string(first->number) + " again.");
-      continue;
-    }
-    claimed.Enter(line.entry);
-  }
-  import.m_flights = claimed.Entries();
-  const std::size_t left = lines->size() - import.m_refused.size() - import.m_flights.size();
-  if (left > 0) {
-    import.m_refused.push_back(std::to_string(left) + (left == 1 ? " flight is" : " flights are") +
-                               " not among the ten best that the file claims.");
-  }
+  import.m_lines = std::move(*lines);
   return import;
 }
 
-void HallImport::Check(std::size_t i, Result<Replay> replay, HallOfFame& hall) {
-  const HallEntry& entry = m_flights[i];
-  if (!replay) return Refuse(i, replay.Error());
-  if (const Result<void> checked = CheckEntry(entry, std::move(replay->script)); !checked) {
-    return Refuse(i, checked.Error());
-  }
-  hall.Enter(entry);
-  ++m_entered;
+void HallImport::Note(std::size_t i, const std::string& what) {
+  const HallLine& line = m_lines[i];
+  m_notes.push_back("Line " + std::to_string(line.number) + ": " + line.entry.pilotName + " \u201c" +
+                    line.entry.callsign + "\u201d, " + std::to_string(static_cast<int>(line.entry.score)) +
+                    " points: " + what + ".");
 }
 
-void HallImport::Refuse(std::size_t i, const std::string& why) {
-  m_refused.push_back(Who(m_flights[i]) + " is refused: " + why + ".");
+void HallImport::Check(std::size_t i, const Result<std::string>& recording, HallOfFame& hall) {
+  const HallEntry& entry = m_lines[i].entry;
+  const auto note = [&](const std::string& what) { Note(i, what); };
+  if (!recording) return note("refused: " + recording.Error());
+  const auto earlier = std::find(m_recordings.begin(), m_recordings.end(), *recording);
+  if (earlier != m_recordings.end()) {
+    const std::size_t first = m_checkedLines[static_cast<std::size_t>(earlier - m_recordings.begin())];
+    return note("given twice: it is the flight of line " + std::to_string(m_lines[first].number));
+  }
+  m_recordings.push_back(*recording);
+  m_checkedLines.push_back(i);
+  Result<Replay> replay = ReplayOfRecording(*recording, "replay link");
+  if (!replay) return note("refused: " + replay.Error());
+  if (const Result<void> checked = CheckEntry(entry, std::move(replay->script)); !checked) {
+    return note("refused: " + checked.Error());
+  }
+  const bool there = std::any_of(hall.Entries().begin(), hall.Entries().end(),
+                                 [&](const HallEntry& e) { return e.link == entry.link; });
+  if (hall.Enter(entry)) {
+    ++m_entered;
+  } else {
+    note(there ? "already in the hall of fame" : "not among the ten best");
+  }
 }
 
 std::string HallImport::Summary() const {
-  std::string summary = std::to_string(m_entered) + " of " + std::to_string(m_lines) + " flights imported.";
-  for (const std::string& refused : m_refused) summary.append("\n").append(refused);
+  std::string summary = std::to_string(m_entered) + " of " + std::to_string(m_lines.size()) + " flights imported.";
+  for (const std::string& note : m_notes) summary.append("\n").append(note);
   return summary;
 }
 

@@ -88,7 +88,7 @@ EMSCRIPTEN_KEEPALIVE int ZefHallImportCheck(int i, const char* bytes, int size, 
   if (!Importing(i)) return Refuse("no import has such a flight");
   zef::HallOfFame updated = StoredHall(hall);
   TheImport()->Check(static_cast<std::size_t>(i),
-                     zef::ReplayOfLinkBytes({bytes, static_cast<std::size_t>(size)}, static_cast<zef::Inflated>(how)),
+                     zef::ReplayLinkRecording({bytes, static_cast<std::size_t>(size)}, static_cast<zef::Inflated>(how)),
                      updated);
   return Answer(updated.Text());
 }

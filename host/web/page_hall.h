@@ -15,7 +15,8 @@ int ZefHallEnterLatest(const char* hall, const char* link);
 
 // An import, read once and kept until its summary: whether a file of `size` bytes may be imported
 // (before the page reads it); the file's `text`, answered with the number of flights to check; the
-// deflated bytes of flight `i`'s link, for the page to inflate; flight `i` with the `size` inflated
+// deflated bytes of flight `i`'s link, for the page to inflate (refused, it is noted as refused);
+// flight `i` with the `size` inflated
 // bytes at `bytes`, inflated as `how` says (replay_link.h's Inflated), into the hall `hall` when its
 // replay plays to what it claims, answered with the hall; and what became of them all.
 int ZefHallImportSize(double size);
