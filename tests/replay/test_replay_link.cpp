@@ -116,6 +116,25 @@ TEST(ReplayLink, RefusesEveryLinkThatCarriesNoRecording) {
   }
 }
 
+// The page inflates with the browser's stream, which says only that the bytes are no deflate stream or
+// that it stopped them at the limit: the program says what that means of the link.
+TEST(ReplayLink, InflatedByTheBrowserIsJudgedByTheProgram) {
+  const std::string bytes = kHeader + Bytes({2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_TRUE(ReplayLinkRecording(bytes, Inflated::Whole));
+  const struct {
+    Inflated how;
+    const char* message;
+  } cases[] = {
+      {Inflated::Damaged, "the replay link is cut short or damaged: it holds no deflate stream"},
+      {Inflated::TooLong, "the replay link inflates to more than the 262144 bytes a recording may take"},
+  };
+  for (const auto& c : cases) {
+    const Result<std::string> read = ReplayLinkRecording(bytes, c.how);
+    ASSERT_FALSE(read) << c.message;
+    EXPECT_EQ(read.Error(), c.message);
+  }
+}
+
 TEST(ReplayLink, RefusesARecordingTooLongForALink) {
   std::string text = "start 12:00:00.00\nspeed 1\n";
   // Keys at times no deflate can squeeze: a link of them passes its limit long before the bytes do.

@@ -155,9 +155,9 @@ export async function RendererShare(browser, millis) {
   return used / seconds;
 }
 
-// A new tab on the page, its console errors, failed and foreign requests collected in `problems`;
-// `setUp` (async) prepares the tab before the page loads.
-export async function OpenPage(browser, server, setUp) {
+// A new tab on the page (at `address`, the page's own unless given), its console errors, failed and
+// foreign requests collected in `problems`; `setUp` (async) prepares the tab before the page loads.
+export async function OpenPage(browser, server, setUp, address = server.url) {
   const page = await browser.newPage();
   page.problems = [];
   page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') page.problems.push(m.text()); });
@@ -166,7 +166,7 @@ export async function OpenPage(browser, server, setUp) {
   page.on('request', (r) => { if (!r.url().startsWith(server.url) && !r.url().startsWith('data:')) page.problems.push('foreign request: ' + r.url()); });
   await setUp(page);
   await page.bringToFront();
-  await page.goto(server.url);
+  await page.goto(address);
   await Wait(page, () => window.zefStartLineAt !== undefined, 'the start line', 5000);
   return page;
 }

@@ -5,6 +5,7 @@ import { Answered, Ask, Call, Pass, WhenLoaded } from './program.js';
 import { AskToStart, On, Steer, Wake, run } from './run.js';
 import { Say } from './chrome.js';
 import { Touching } from './input.js';
+import * as sound from './sound.js';
 
 const replayBar = document.getElementById('replaybar');
 const pauseButton = document.getElementById('pause');
@@ -113,8 +114,10 @@ export async function OpenLink(link, now = false) {
   }
 }
 
-// Watches the replay now: a running program is left first, unless a flight is under way.
+// Watches the replay now (a button's click, a gesture that opens the audio device): a running
+// program is left first.
 function WatchNow() {
+  sound.Wake();
   if (run.state === 'running') {
     afterRun = 'restart';
     Steer({ leave: true });
@@ -133,6 +136,7 @@ for (const button of rateButtons) {
 }
 document.getElementById('restart').addEventListener('click', WatchNow);
 document.getElementById('flyit').addEventListener('click', () => {
+  sound.Wake();
   if (run.replaying) {
     afterRun = 'fly';
     Steer({ leave: true });

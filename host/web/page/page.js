@@ -21,7 +21,7 @@ function Hold() {
 runs.On('changed', Hold);
 runs.On('began', (isReplay) => {
   input.Began();
-  sound.Begin(isReplay);
+  sound.Begin();
 });
 runs.On('ended', () => {
   picture.Keep();
@@ -55,9 +55,9 @@ window.ZefPage = {
   programBegan: runs.Began,
   programEnded: runs.Ended,
   controls: run.controls,
-  waitingForKeys: (waiting) => runs.Set('waiting', waiting),
-  shareable: (shareable) => runs.Set('shareable', shareable),
-  flightUnderWay: (underWay) => runs.Set('flightUnderWay', underWay),
+  waitingForKeys: (waiting) => runs.Update('waiting', waiting),
+  shareable: (shareable) => runs.Update('shareable', shareable),
+  flightUnderWay: (underWay) => runs.Update('flightUnderWay', underWay),
   sleep: runs.Sleep,
   // The picture (page_picture.cpp).
   present: picture.Present,

@@ -66,7 +66,8 @@ export function Ended(wasReplay, how, flown) {
   Changed();
 }
 
-export function Set(what, value) {
+// What the program tells of the run as it goes: `what` stands at `value` now.
+export function Update(what, value) {
   if (run[what] === value) return;
   run[what] = value;
   Changed();
@@ -81,10 +82,11 @@ turns.port1.onmessage = () => {
 
 // Calls `f` in a task of its own `millis` from now; gives what cancels it. A timer that the program's
 // last sleep set is held back to 4 ms (HTML's rule for timers set in timers); a task posted with a delay
-// is not, where the browser has them.
+// is not, where the browser has them, and it goes before the page's other tasks: the machine's time
+// (its sound, above all) waits on it.
 function After(millis, f) {
   if (window.scheduler?.postTask && window.TaskController) {
-    const controller = new TaskController();
+    const controller = new TaskController({ priority: 'user-blocking' });
     scheduler.postTask(f, { delay: millis, signal: controller.signal }).catch(() => {});
     return () => controller.abort();
   }

@@ -85,10 +85,10 @@ export function Hold(hold) {
 
 export const SampleRate = () => (audio ? audio.sampleRate : 48000);
 
-// A program begins: its machine time 0 is now.
+// A program begins: its first sound is tied to the audio clock anew, and nothing of the last waits.
 export function Begin() {
-  audioOffset = audio ? audio.currentTime : 0;
-  nextSampleTime = 0;
+  nextSampleTime = -Infinity;
+  pending.length = 0;
   RestLater();
 }
 
