@@ -276,6 +276,40 @@ async function Laser(browser, server) {
   await page.close();
 }
 
+// A pad player at the menu: the pad's keyboard over the lower part of the picture, as the window
+// draws it (the VGA's light blue under the key highlighted), not a look of the page's own.
+async function PadKeyboard(browser, server) {
+  const page = await OpenPage(browser, server, async (p) => {
+    await p.setViewport({ width: 1024, height: 768 });
+    await p.evaluateOnNewDocument(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+      window.zefPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
+      navigator.getGamepads = () => [window.zefPad];
+    });
+  });
+  await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+  const person = new Person(page, random);
+  await page.evaluate(() => { window.zefPad.buttons[0].pressed = true; });
+  await Sleep(person.holdMillis());
+  await page.evaluate(() => { window.zefPad.buttons[0].pressed = false; });
+  await Wait(page, () => ZefPage.padKeyboard === '1', 'the pad\'s keyboard at the menu', 5000);
+  await Sleep(100);
+  const shown = await page.evaluate(() => {
+    const keys = document.getElementById('padkeys');
+    const box = keys.getBoundingClientRect();
+    const picture = document.getElementById('screen').getBoundingClientRect();
+    if (!(keys instanceof HTMLCanvasElement)) return { within: false, blue: 0 };
+    const pixels = keys.getContext('2d').getImageData(0, 0, keys.width, keys.height).data;
+    let blue = 0;
+    for (let i = 0; i < pixels.length; i += 4) blue += pixels[i] === 85 && pixels[i + 1] === 85 && pixels[i + 2] === 255 ? 1 : 0;
+    return { within: box.left >= picture.left && box.right <= picture.right && box.bottom <= picture.bottom && box.top > picture.top + picture.height / 2,
+             blue, width: keys.width, cssWidth: box.width, dpr: devicePixelRatio };
+  });
+  Expect(shown.within && shown.blue > 100 && Math.abs(shown.width - shown.cssWidth * shown.dpr) < 1,
+         `a pad player at the menu: the pad's keyboard over the lower part of the picture in the window's pixels (${shown.blue} of the VGA's light blue under the key highlighted)`);
+  await page.close();
+}
+
 // A file too big to be a hall of fame is refused before it is read, without a stall; a file that gives
 // a flight twice says so, and checks it once.
 async function ImportABigFile(browser, server) {
@@ -331,6 +365,7 @@ const cases = [
   ['a phone of 390 pixels, and a replay at 8x', () => NarrowPhone(browser, server)],
   ['quitting at the menu', () => QuitAtTheMenu(browser, server)],
   ['an iframe that forbids fullscreen', () => IframeWithoutFullscreen(browser, server)],
+  ['a pad player\'s keyboard', () => PadKeyboard(browser, server)],
   ['Watch in the hall of fame', () => Watch(browser, server)],
   ['the laser\'s sound', () => Laser(browser, server)],
   ['a file of 10 MB for the hall of fame', () => ImportABigFile(browser, server)],
