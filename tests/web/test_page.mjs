@@ -241,10 +241,18 @@ async function KeyboardRun(browser, server) {
   Expect(await page.evaluate(() => ZefPage.state) === 'running', 'Esc during the credits does not end them');
   await Wait(page, () => ZefPage.picture?.width === 320 && ZefPage.state === 'running', 'the credits', 1000);
   Expect(await Eventually(() => AtClosingLine(page), 20000), 'the closing line of the credits');
-  // A key held across the end of the credits: it is let go when the program has ended.
-  await person.holdAcross('ArrowUp', () => page.evaluate(() => ZefPage.state === 'ended'), 30000);
+  // Enter held through the end of the credits, repeating as a keyboard repeats it, and let go once the
+  // program has ended: neither the key nor its repeats start the next program.
+  await person.holdAcross('Enter', () => page.evaluate(() => ZefPage.state === 'ended'), 30000);
   await Screenshot(page, 'keyboard-end');
-  await EndsAndRests(browser, page, 'the credits to their end, with a key held across it');
+  Expect(await page.evaluate(() => ZefPage.state) === 'ended',
+         'Enter held through the end of the credits, its repeats and all, starts no new program');
+  await EndsAndRests(browser, page, 'the credits to their end, with Enter held across it');
+  Expect(await page.evaluate(() => !document.getElementById('share').hidden), 'the end offers to share the flight');
+  // A lone modifier is no key to go on with.
+  await person.press('Shift');
+  await Sleep(300);
+  Expect(await page.evaluate(() => ZefPage.state) === 'ended', 'Shift alone after the end starts no new program');
   await StartsAnew(page, () => person.click('#monitor'), 'a click after the credits');
   Expect(page.problems.length === 0, 'no console errors: ' + page.problems.join('; '));
   await page.close();
