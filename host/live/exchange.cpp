@@ -14,7 +14,8 @@ void Exchange::WakeWindow() {
 void Exchange::Send(InputEvent event, WallTime wall, std::string note) {
   {
     const std::lock_guard lock(m_mutex);
-    m_inbox.push_back({.kind = NextInput::Kind::Event, .event = std::move(event), .wall = wall, .note = std::move(note)});
+    m_inbox.push_back(
+        {.kind = NextInput::Kind::Event, .event = std::move(event), .wall = wall, .note = std::move(note)});
   }
   m_programWakes.notify_one();
 }

@@ -84,7 +84,7 @@ class Exchange {
   mutable std::mutex m_mutex;
   std::condition_variable m_programWakes;
   mutable std::condition_variable m_finished;
-  std::deque<NextInput> m_inbox;  // events and pauses
+  std::deque<NextInput> m_inbox;   // events and pauses
   std::deque<WallTime> m_resumes;  // the ends of the pauses, not yet taken
   bool m_quit = false;
   bool m_readingLine = false;

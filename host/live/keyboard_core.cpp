@@ -105,7 +105,8 @@ void KeyboardCore::Take(const KeyEvent& event, std::vector<KeyAction>& out) {
   }
   if (ForeignKey(event.place)) return;
 
-  if (const NamedKey* named = NamedKeyAt(event.place); named != nullptr && !(NumberPadKey(event.place) && event.numLock)) {
+  if (const NamedKey* named = NamedKeyAt(event.place);
+      named != nullptr && !(NumberPadKey(event.place) && event.numLock)) {
     KeyAction press = PlacePress(*named, event);
     if (event.source == KeyEvent::Source::Pad) press.note = kPadNote;
     return Hold(event.place, std::move(press), out);

@@ -29,7 +29,6 @@ struct PadState {
 // so the Start that ended a line does not press Enter once more.
 class PadInput {
  public:
-
   // What changed, for the keyboard core, which makes the PC's key events of them: the held keys' first.
   struct Changes {
     std::vector<std::pair<int, bool>> keys;  // keys of the pad table by their place, going down (true) or up

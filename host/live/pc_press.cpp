@@ -17,8 +17,8 @@ struct LockKey {
   int usage;
   std::string_view name;
 };
-constexpr std::array<LockKey, 4> kLockKeys = {{
-    {0x39, "CapsLock"}, {0x53, "NumLock"}, {0x47, "ScrollLock"}, {0x46, "PrintScreen"}}};
+constexpr std::array<LockKey, 4> kLockKeys = {
+    {{0x39, "CapsLock"}, {0x53, "NumLock"}, {0x47, "ScrollLock"}, {0x46, "PrintScreen"}}};
 
 // The one modifier that names a combination, in the order in which the BIOS looks at them.
 Modifier ModifierOf(const KeyEvent& event) {

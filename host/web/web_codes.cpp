@@ -11,7 +11,8 @@ struct Code {
   std::string_view code;
 };
 
-// Every key but the letters and the digits, which the web names by a rule of its own ("KeyA", "Digit1").
+// Every key but the letters and the digits, which the web names by a rule of its own ("KeyA", "Digit1");
+// the Meta keys by their older names too (OSLeft, OSRight).
 constexpr std::array<Code, 97> kCodes = {{
     {0x28, "Enter"}, {0x29, "Escape"}, {0x2A, "Backspace"}, {0x2B, "Tab"}, {0x2C, "Space"}, {0x2D, "Minus"},
     {0x2E, "Equal"}, {0x2F, "BracketLeft"}, {0x30, "BracketRight"}, {0x31, "Backslash"}, {0x32, "IntlHash"},
@@ -30,9 +31,7 @@ constexpr std::array<Code, 97> kCodes = {{
     {0x85, "NumpadComma"}, {0x87, "IntlRo"}, {0x88, "KanaMode"}, {0x89, "IntlYen"}, {0x8A, "Convert"},
     {0x8B, "NonConvert"}, {0x90, "Lang1"}, {0x91, "Lang2"}, {0xE0, "ControlLeft"}, {0xE1, "ShiftLeft"},
     {0xE2, "AltLeft"}, {0xE3, "MetaLeft"}, {0xE4, "ControlRight"}, {0xE5, "ShiftRight"}, {0xE6, "AltRight"},
-    {0xE7, "MetaRight"},
-    // Older browsers' names of the Meta keys.
-    {0xE3, "OSLeft"}, {0xE7, "OSRight"},
+    {0xE7, "MetaRight"}, {0xE3, "OSLeft"}, {0xE7, "OSRight"},
 }};
 
 }  // namespace

@@ -22,11 +22,7 @@ Micros MicrosFrom(WallTime from, WallTime to) {
 }  // namespace
 
 WebHost::WebHost(WallTime start, KeyboardCore& keys, Recorder* recorder, Host* replay)
-    : LiveHost(start, recorder, replay),
-      m_start(start),
-      m_keys(keys),
-      m_sound(page::SampleRate()),
-      m_lastTurn(start) {
+    : LiveHost(start, recorder, replay), m_start(start), m_keys(keys), m_sound(page::SampleRate()), m_lastTurn(start) {
   page::DescribePadKeyboard(PadKeyboard::Keys());
 }
 

@@ -52,7 +52,8 @@ std::vector<std::string_view> GameCodes() {
   for (const NamedKey& key : NamedKeys()) {
     // Not Shift, Ctrl and Alt, nor the number pad, which may type its digit, nor F11 and F12, which the
     // browser keeps for itself.
-    if (key.usage == 0 || ModifierKey(key) || NumberPadKey(key.usage) || key.name == "F11" || key.name == "F12") continue;
+    if (key.usage == 0 || ModifierKey(key) || NumberPadKey(key.usage) || key.name == "F11" || key.name == "F12")
+      continue;
     codes.push_back(CodeOfUsage(key.usage));
   }
   return codes;

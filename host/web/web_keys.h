@@ -23,8 +23,7 @@ void TakeDeviceKey(KeyEvent event, std::string_view code, std::string_view key, 
                    std::vector<KeyAction>& out);
 // What the device's own keyboard inserted (InputEvent.inputType and .data): a line break is Enter, a
 // deletion backwards Backspace, text its characters, each pressed and let go.
-void TakeDeviceText(std::string_view inputType, std::string_view data, KeyboardCore& keys,
-                    std::vector<KeyAction>& out);
+void TakeDeviceText(std::string_view inputType, std::string_view data, KeyboardCore& keys, std::vector<KeyAction>& out);
 
 // The codes of the keys the page keeps from the browser, in which they would scroll the page or move
 // the focus: the keys the game takes by their name.

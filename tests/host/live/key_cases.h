@@ -100,7 +100,10 @@ inline const PressCase kPressCases[] = {
     // The key where a US keyboard has "y" types "z" on a German one.
     {"the_layouts_z", {.code = "KeyY", .label = 'z', .text = "z"}, "z", "z"},
     {"e_acute", {.code = "Quote", .text = "\xC3\xA9"}, "\xC3\xA9", "\x82"},
-    {"euro_sign_code_page_437_cannot_show", {.code = "KeyE", .label = 'e', .text = "\xE2\x82\xAC"}, "Shift", "",
+    {"euro_sign_code_page_437_cannot_show",
+     {.code = "KeyE", .label = 'e', .text = "\xE2\x82\xAC"},
+     "Shift",
+     "",
      "U+20AC"},
     // A dead key: the accent waits for the next key, and the key was still pressed.
     {"dead_key", {.code = "Backquote"}, "Shift", "", "key 53, no character"},

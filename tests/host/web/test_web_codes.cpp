@@ -14,15 +14,26 @@ TEST(WebCodes, TheKeysTheGameUsesAreTheNamedKeysOfTheirPlace) {
     int usage;
     const char* name;  // the PC key table's
   };
-  for (const Place& p : {Place{"Enter", 0x28, "Enter"}, Place{"Escape", 0x29, "Esc"}, Place{"Space", 0x2C, "Space"},
-                         Place{"Backspace", 0x2A, "Backspace"}, Place{"Tab", 0x2B, "Tab"},
-                         Place{"ArrowUp", 0x52, "Up"}, Place{"ArrowDown", 0x51, "Down"},
-                         Place{"ArrowLeft", 0x50, "Left"}, Place{"ArrowRight", 0x4F, "Right"},
-                         Place{"F1", 0x3A, "F1"}, Place{"F10", 0x43, "F10"}, Place{"F12", 0x45, "F12"},
-                         Place{"NumpadEnter", 0x58, "KpEnter"}, Place{"Numpad8", 0x60, "Kp8"},
-                         Place{"Numpad0", 0x62, "Kp0"}, Place{"NumpadDecimal", 0x63, "KpPeriod"},
-                         Place{"ShiftLeft", 0xE1, "Shift"}, Place{"ShiftRight", 0xE5, "Shift"},
-                         Place{"AltRight", 0xE6, "Alt"}, Place{"ControlRight", 0xE4, "Ctrl"}}) {
+  for (const Place& p : {Place{"Enter", 0x28, "Enter"},
+                         Place{"Escape", 0x29, "Esc"},
+                         Place{"Space", 0x2C, "Space"},
+                         Place{"Backspace", 0x2A, "Backspace"},
+                         Place{"Tab", 0x2B, "Tab"},
+                         Place{"ArrowUp", 0x52, "Up"},
+                         Place{"ArrowDown", 0x51, "Down"},
+                         Place{"ArrowLeft", 0x50, "Left"},
+                         Place{"ArrowRight", 0x4F, "Right"},
+                         Place{"F1", 0x3A, "F1"},
+                         Place{"F10", 0x43, "F10"},
+                         Place{"F12", 0x45, "F12"},
+                         Place{"NumpadEnter", 0x58, "KpEnter"},
+                         Place{"Numpad8", 0x60, "Kp8"},
+                         Place{"Numpad0", 0x62, "Kp0"},
+                         Place{"NumpadDecimal", 0x63, "KpPeriod"},
+                         Place{"ShiftLeft", 0xE1, "Shift"},
+                         Place{"ShiftRight", 0xE5, "Shift"},
+                         Place{"AltRight", 0xE6, "Alt"},
+                         Place{"ControlRight", 0xE4, "Ctrl"}}) {
     EXPECT_EQ(UsageOfCode(p.code), p.usage) << p.code;
     const NamedKey* named = NamedKeyAt(p.usage);
     ASSERT_NE(named, nullptr) << p.code;

@@ -41,8 +41,9 @@ class PageKeyboard final : public key_cases::Keyboard {
 
  private:
   void Send(bool down, bool repeat, const Key& key) {
-    TakePageKey({.down = down, .repeat = repeat, .shift = key.shift, .ctrl = key.ctrl, .alt = key.alt, .numLock = key.numLock},
-                key.code, KeyName(key), m_keys, m_out);
+    TakePageKey(
+        {.down = down, .repeat = repeat, .shift = key.shift, .ctrl = key.ctrl, .alt = key.alt, .numLock = key.numLock},
+        key.code, KeyName(key), m_keys, m_out);
   }
 
   KeyboardCore m_keys{{.inBrowser = true}};
@@ -67,7 +68,9 @@ TEST(WebKeys, TheDevicesKeyboardTypesWhatItInsertsAndItsEnter) {
   const Case cases[] = {
       {"text", {{Typed::Text, "insertText", "Ok"}}, {"O", "k"}},
       {"a deletion", {{Typed::Text, "deleteContentBackward", ""}}, {"Backspace"}},
-      {"a line break", {{Typed::Text, "insertLineBreak", ""}, {Typed::Text, "insertParagraph", ""}}, {"Enter", "Enter"}},
+      {"a line break",
+       {{Typed::Text, "insertLineBreak", ""}, {Typed::Text, "insertParagraph", ""}},
+       {"Enter", "Enter"}},
       {"Enter, by its key alone", {{Typed::KeyDown, "", "Enter"}, {Typed::KeyUp, "", "Enter"}}, {"Enter"}},
       {"a character key, which types by its text",
        {{Typed::KeyDown, "KeyK", "k"}, {Typed::Text, "insertText", "k"}, {Typed::KeyUp, "KeyK", "k"}},
