@@ -245,10 +245,10 @@
   typing.addEventListener('keyup', push);
 
   // The game pads, read at every display refresh while one is there and handed to the program each as
-  // it is (the program takes them together; host/live/pad_input.cpp says what each button does); a new
-  // button on any of them starts the program.
+  // it is (the program takes them together; host/live/pad_input.cpp says what each button does, and
+  // which starts a program).
   let pads = [];  // each standard pad as it was last read: its buttons (bit n: button n) and left stick
-  let padsTaken = true;  // the program has read `pads` since they were
+  let padsTaken = true;  // the program has read `pads` since the last reading
   const kIdlePadMillis = 50;
   let padsPolled = false;
   let padSeen = false;
