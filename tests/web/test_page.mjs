@@ -170,6 +170,17 @@ async function KeyboardRun(browser, server) {
   const samePlace = (placed) => Math.abs(placed.w - menuPlace.w) <= 1 && Math.abs(placed.h - menuPlace.h) <= 1 &&
                                 Math.abs(placed.w / placed.h - 4 / 3) < 0.01;
 
+  // Alt+Enter goes fullscreen and comes back, as in the window: the keyboard core's host key, which
+  // the menu never sees.
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  for (const goes of [true, false]) {
+    await Within(page.keyboard.down('Alt'), 'Alt going down');
+    await person.press('Enter');
+    await Within(page.keyboard.up('Alt'), 'Alt going up');
+    Expect(await Eventually(async () => (await fullscreen()) === goes), `Alt+Enter ${goes ? 'goes fullscreen' : 'comes back'}`);
+  }
+  Expect(await AtMenu(page) && await page.evaluate(() => ZefPage.waiting), 'the menu still waits after Alt+Enter');
+
   // 0 Enter: the farewell ends the program while Enter is still down.
   await person.press('0');
   await person.press('Enter');
