@@ -18,6 +18,7 @@ struct CommandLine {
   std::optional<std::string> share;   // print the replay link of this recording
   std::optional<std::string> page;    // the page's address that --share puts before the link's fragment
   bool hallOfFame = false;            // list the hall of fame
+  std::optional<std::string> importFile;  // with hallOfFame: merge this exported hall into it
   Micros startTimeOfDay = kDefaultStartTimeOfDay;
   bool startTimeGiven = false;
   Micros maxTime = kDefaultMaxTime;

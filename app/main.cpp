@@ -7,7 +7,7 @@
 #include "app/run_headless.h"
 #include "app/run_window.h"
 #include "frontend/program.h"
-#include "records/hall_of_fame_file.h"
+#include "records/hall_of_fame_commands.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   try {
     if (line->script) return zef::RunHeadless(*line);
     if (line->share) return zef::PrintReplayLink(*line);
+    if (line->hallOfFame && line->importFile) return zef::ImportHallOfFame(*line->importFile);
     if (line->hallOfFame) return zef::ListHallOfFame(line->page.value_or(zef::DefaultPageAddress()));
     if (line->replay) return zef::RunReplay(*line);
     return zef::RunWindow(*line, zef::RunProgram);
