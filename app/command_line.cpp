@@ -74,6 +74,24 @@ constexpr OptionEntry kOptions[] = {
        line.hallOfFame = true;
        return {};
      }},
+    {"--send", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
+       line.send = value;
+       return {};
+     }},
+    {"--challenge", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
+       line.challenge = true;
+       return {};
+     }},
+    {"--server", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
+       if (!value.starts_with("http://") && !value.starts_with("https://")) {
+         return Failure{"needs the hall of fame's address, http://... or https://..., not '" + value + "'"};
+       }
+       line.server = value;
+       return {};
+     }},
     {"--import", "", true,
      [](CommandLine& line, const std::string& value) -> Result<void> {
        line.importFile = value;
@@ -180,6 +198,13 @@ Replays:
                      each flight checked by its replay; says what entered, what was refused
                      and why, and which flights the file gives twice
 
+Everyone's hall of fame (zefpilot-server):
+  --send LINK --server URL   send a replay link (or a file that holds a recording or a link) to
+                     the hall at URL, which replays it before it ranks it; prints its place, or
+                     the reason it was refused (status 2)
+  --challenge --server URL   play the flight of the day in the window: the program starts at
+                     the day's start time of day, the same for everyone, as the hall at URL says
+
 Both:
   --start-time HH:MM:SS.hh   the time of day when the program starts, which seeds the game's
                      random numbers (default: the local time of day in a window, so each game
@@ -212,8 +237,8 @@ as a script holds at most 16 MiB, a recording or a link 2 MiB, a hall of fame 66
 
 Exit status: 0 the program ended; 1 a fault or another failure, or a replay that ended otherwise
 than recorded; 2 a bad command line, script, replay link or hall of fame (or a flight in it
-that its replay refuses); 3 the script ended while the program waits for a key; 4 --max-time
-ran out.
+that its replay refuses), or a flight everyone's hall refused; 3 the script ended while the
+program waits for a key; 4 --max-time ran out.
 )";
 }
 
@@ -233,8 +258,18 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
       return Failure{arg + " " + applied.Error()};
     }
   }
-  if ((line.script ? 1 : 0) + (line.replay ? 1 : 0) + (line.share ? 1 : 0) + (line.hallOfFame ? 1 : 0) > 1) {
-    return Failure{"--script, --replay, --share and --hall-of-fame each say what to do: give one of them"};
+  if ((line.script ? 1 : 0) + (line.replay ? 1 : 0) + (line.share ? 1 : 0) + (line.hallOfFame ? 1 : 0) +
+          (line.send ? 1 : 0) + (line.challenge ? 1 : 0) >
+      1) {
+    return Failure{
+        "--script, --replay, --share, --hall-of-fame, --send and --challenge each say what to do: give one of them"};
+  }
+  if ((line.send || line.challenge) != line.server.has_value()) {
+    return Failure{line.server ? "--server goes with --send or --challenge"
+                               : "--send and --challenge need --server: the hall of fame's address"};
+  }
+  if (line.challenge && line.startTimeGiven) {
+    return Failure{"--challenge starts at the flight of the day's time; it takes no --start-time"};
   }
   if (line.outDir && !line.script && !line.replay) {
     return Failure{"--out needs --script or --replay: the window writes no files"};
