@@ -256,8 +256,8 @@ async function KeyboardRun(browser, server) {
   // program has ended: neither the key nor its repeats start the next program.
   await person.holdAcross('Enter', () => page.evaluate(() => ZefPage.state === 'ended'), 30000);
   await Screenshot(page, 'keyboard-end');
-  Expect(await page.evaluate(() => ZefPage.state) === 'ended',
-         'Enter held through the end of the credits, its repeats and all, starts no new program');
+  Expect(await page.evaluate(() => ZefPage.state) === 'ended' && !(await AtMenu(page)),
+         'Enter held through the end of the credits, its repeats and all, starts no new program: the last screen stays');
   await EndsAndRests(browser, page, 'the credits to their end, with Enter held across it');
   Expect(await page.evaluate(() => !document.getElementById('share').hidden), 'the end offers to share the flight');
   // A lone modifier is no key to go on with.
