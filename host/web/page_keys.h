@@ -1,9 +1,10 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <string_view>
+#include <vector>
 
+#include "host/live/keyboard_core.h"
 #include "host/live/pad_input.h"
 #include "host/web/touch_buttons.h"
 
@@ -12,19 +13,10 @@ namespace zef::page {
 // The page's keys (input.js): its KeyboardEvents, its touch screen's buttons, its game pads and the
 // device's own keyboard. Everything here returns at once.
 
-// A key as the page saw it go down or up, every one of them as it came, or the page losing the keys.
-struct KeyMessage {
-  // FocusLost: the page lost the focus, or the tab was hidden.
-  enum class Kind { Down, Up, FocusLost };
-  Kind kind = Kind::Down;
-  bool repeat = false;  // KeyboardEvent.repeat
-  std::string code{};   // KeyboardEvent.code: the key's place ("" for the device's keyboard's text)
-  std::string key{};    // KeyboardEvent.key: the character it types, or the key's name in words
-  bool shift = false, ctrl = false, alt = false, numLock = false;
-};
-
-// The next key from the page's queue; false when there is none.
-bool NextKey(KeyMessage& message);
+// Hands the page's keys to `keys` as they came, the page's adapter (web_keys.h) turning each into the
+// core's key events: the keyboard's, the device's own keyboard's in the field it types into, and the
+// page losing the keys (the focus gone, or the tab hidden).
+void TakeKeys(KeyboardCore& keys, std::vector<KeyAction>& out);
 // What the page needs of the keys, handed over once at the start: the codes of the keys it must keep
 // from the browser (the game takes them), and its touch screen's buttons.
 void DescribeKeys(std::span<const std::string_view> gameCodes, std::span<const TouchButton> touchButtons);

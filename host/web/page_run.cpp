@@ -11,6 +11,8 @@ namespace {
 
 // Each returns at once but JsSleep; `ZefPage` is page.js's object.
 EM_JS(int, JsStartRequested, (), { return ZefPage.takeStart(); });
+EM_JS(void, JsAskStart, (int byPad), { ZefPage.goOn(byPad !== 0); });
+EM_JS(void, JsToggleFullscreen, (), { ZefPage.toggleFullscreen(); });
 EM_JS(int, JsTraceWanted, (), { return ZefPage.tracing ? 1 : 0; });
 EM_JS(void, JsProgramBegan, (int replay), { ZefPage.programBegan(replay !== 0); });
 EM_JS(void, JsProgramEnded, (int replay, const char* note, int flown), {
@@ -33,6 +35,8 @@ EM_ASYNC_JS(void, JsSleep, (int millis), { await ZefPage.sleep(millis); });
 }  // namespace
 
 StartRequest StartRequested() { return static_cast<StartRequest>(JsStartRequested()); }
+void AskStart(bool byPad) { JsAskStart(byPad ? 1 : 0); }
+void ToggleFullscreen() { JsToggleFullscreen(); }
 bool TraceWanted() { return JsTraceWanted() != 0; }
 void ProgramBegan(bool replay) { JsProgramBegan(replay ? 1 : 0); }
 void ProgramEnded(bool replay, std::string_view note, bool flown) {

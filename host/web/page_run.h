@@ -9,11 +9,16 @@ namespace zef::page {
 // The page's runs (run.js): when one starts and ends, how the player steers it, the tab, and the
 // program's sleeps. Everything here returns at once but Sleep, the host's only yield to the browser.
 
-// Who asked for a (new) program: the player's first gesture, or a key, a click or a pad's button after
-// the end, or the page for a replay it was handed (ZefStartReplay). The page keeps a gesture that
-// came before the program had loaded until the program asks.
+// Who asked for a (new) program: a click or a tap while none runs, or the key that went on (AskStart),
+// or the page for a replay it was handed (ZefStartReplay). The page keeps a gesture that came before
+// the program had loaded until the program asks.
 enum class StartRequest { None, ByPlayer, ByPad, Replay };
 StartRequest StartRequested();
+// A key went on while no program runs (`byPad`: a pad's button): the page starts what a gesture would,
+// the replay it offers or a flight.
+void AskStart(bool byPad);
+// Alt+Enter: the page goes to fullscreen, or comes back from it.
+void ToggleFullscreen();
 // Whether a developer asked the page to keep the trace of each run, as `--out` writes it natively.
 bool TraceWanted();
 // The program began at machine time 0 (the audio clock starts with it), a replay's or the player's.

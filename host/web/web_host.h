@@ -19,11 +19,11 @@ namespace zef {
 // pacer has it for every host. A hidden tab, like a replay's pause, is a pause.
 class WebHost final : public LiveHost {
  public:
-  // Machine time 0 is due at `start`; `padPlayer`: a pad's button started the program. `recorder` (may
-  // be null) writes down every event the program takes. With `replay`, a host in virtual time (the
-  // headless host on a recording), its events are the program's, each at its own machine time, and the
-  // page's keys only steer the replay: pause, speed, leave.
-  WebHost(WallTime start, bool padPlayer, Recorder* recorder = nullptr, Host* replay = nullptr);
+  // Machine time 0 is due at `start`; `keys` are the page's for all its programs, told by the caller
+  // that this one began. `recorder` (may be null) writes down every event the program takes. With
+  // `replay`, a host in virtual time (the headless host on a recording), its events are the program's,
+  // each at its own machine time, and the page's keys and bar only steer the replay: pause, speed, leave.
+  WebHost(WallTime start, KeyboardCore& keys, Recorder* recorder = nullptr, Host* replay = nullptr);
 
   // The page learns whether the program waits for the player's keys with no time limit.
   bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override;
@@ -39,8 +39,9 @@ class WebHost final : public LiveHost {
   // program waiting for a key since then. Nothing at any other moment.
   std::optional<RunEnd> ShareableEnd() const;
 
-  // Whether the player left the run (which ends it).
-  bool Left() const { return m_controls.leave; }
+  // Whether the player left the run (which ends it): a replay with Esc or the bar's buttons, any run
+  // for a replay the hall of fame offers.
+  bool Left() const { return m_left || m_controls.leave; }
 
   // The program has ended: the last screen is drawn and the speaker's last tones are sent.
   void Finish(Micros now);
@@ -60,8 +61,8 @@ class WebHost final : public LiveHost {
   int WaitingTurn(WallTime wall, WallTime until) const;
   // Keys from the page and the pads, into m_pending.
   void TakeKeys();
-  // The PC's keys of `actions`, into m_pending: the page has no keys of its own.
-  void Queue(std::vector<KeyAction>& actions);
+  // What the keys do: the PC's into m_pending, the player leaving a replay, the page's fullscreen.
+  void Act(std::vector<KeyAction>& actions);
   // The pad's on-screen keyboard as it now stands, to the page when it changed.
   void ShowPadKeyboard();
   // The run left, or a replay's speed as the page's bar sets it, during `wait`.
@@ -71,11 +72,12 @@ class WebHost final : public LiveHost {
   bool MustStandStill() const { return page::Hidden() || (Replaying() && m_controls.paused); }
 
   WallTime m_start;
-  KeyboardCore m_keys;
+  KeyboardCore& m_keys;
   WebPicture m_picture;
   WebSound m_sound;
   page::RunControls m_controls;     // as the page last had them
   int m_rate = 1;                   // the replay's speed that machine time runs at
+  bool m_left = false;              // Esc left the replay
   std::deque<InputEvent> m_pending;
   std::optional<Micros> m_waitingSince;  // the program waits for the player's keys with no time limit
   bool m_shareable = false;              // as the page was last told

@@ -14,7 +14,7 @@ let note = '';  // a line of the page's own: what became of a link, a replay, a 
 // An iframe that does not allow fullscreen gets no button for it, and no word of it.
 const fullscreen = document.fullscreenEnabled === true;
 fullscreenButton.hidden = !fullscreen;
-function ToggleFullscreen() {
+export function ToggleFullscreen() {
   if (document.fullscreenElement) document.exitFullscreen();
   else if (document.body.requestFullscreen) document.body.requestFullscreen().catch(() => {});
 }

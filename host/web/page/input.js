@@ -1,8 +1,8 @@
 // The player's keys, as they come: the keyboard, the touch screen's buttons (which the program names),
-// the device's own keyboard at the line editor, the game pads. The page passes every event on; the
-// program's keyboard core decides what each does (host/live/keyboard_core.h). A gesture starts a
-// program unless one runs.
-import { AskToStart, Changed, Steer, Wake, run } from './run.js';
+// the device's own keyboard at the line editor, the game pads. The page passes every event on, whether
+// a program runs or not; the program's keyboard core decides what each does (host/live/keyboard_core.h),
+// and which key starts the next program. A click or a tap starts one unless one runs.
+import { AskToStart, Changed, Wake, run } from './run.js';
 import * as sound from './sound.js';
 
 const monitor = document.getElementById('monitor');
@@ -13,35 +13,32 @@ export const input = {
   padSeen: false,  // a game pad has been connected
 };
 export const Touching = () => touch.classList.contains('shown');
+export const deviceField = typing;
 
 // The keys the game uses do not scroll or act on the page: the program names them (Describe).
 let gameCodes = new Set();
-const keys = [];
+const keys = [];  // the key events for the program, as they came: it decides what each does
 let typingWanted = false;  // the line editor waits: the device's keyboard is wanted
 
-// Keys go to a running program only: one that comes when none runs starts the next (a press) or is
-// nobody's (a release), and must not wait in the queue for a program that never takes it.
-function Push(down, code, key, e) {
-  if (run.state !== 'running' || run.replaying) return;
+// Every key event goes to the program as it came, repeats and all, and so does the page losing the
+// focus or its tab hidden, at which the program lets go of every key held.
+function Push(e) {
+  keys.push(e);
   Wake();
-  keys.push({ down, code, key, repeat: !!(e && e.repeat), shift: !!(e && e.shiftKey), ctrl: !!(e && e.ctrlKey),
-              alt: !!(e && e.altKey), numLock: !!(e && e.getModifierState && e.getModifierState('NumLock')) });
 }
 export const NextKey = () => keys.shift();
+export const Lose = Push;
 
-// The page lost the focus or the tab was hidden: the program lets go of every key held.
-export function Lose() {
-  if (run.state !== 'running' || run.replaying) return;
-  Wake();
-  keys.push({ lost: true });
-}
-
-// A gesture of the player: it starts a program unless one runs (`byPad`: the gesture was a pad's).
-export function Gesture(byPad = false) {
-  sound.Wake();
+// The player asks for a program (`byPad`: with a pad's button): it starts unless one runs.
+export function AskStart(byPad = false) {
   if (run.state === 'running') return false;
   AskToStart(byPad ? 'pad' : 'player');
   return true;
+}
+// A click or a tap, which may also start the sound.
+function Gesture() {
+  sound.Wake();
+  return AskStart();
 }
 
 // The touch overlay stands below the picture, or beside it in landscape.
@@ -60,24 +57,19 @@ function HideTouch() {
 
 function OnKeyDown(e) {
   if (e.target === typing) return;
-  if (gameCodes.has(e.code) && !(e.altKey && e.code === 'Enter')) e.preventDefault();
+  if (gameCodes.has(e.code)) e.preventDefault();
   HideTouch();
-  if (Gesture()) return;
-  // Keys do not steer a replay: Esc leaves it.
-  if (run.replaying) {
-    if (e.code === 'Escape') Steer({ leave: true });
-    return;
-  }
-  Push(true, e.code, e.key, e);
+  sound.Wake();
+  Push(e);
 }
 function OnKeyUp(e) {
   if (e.target === typing) return;
   if (gameCodes.has(e.code)) e.preventDefault();
-  Push(false, e.code, e.key, e);
+  Push(e);
 }
 window.addEventListener('keydown', OnKeyDown);
 window.addEventListener('keyup', OnKeyUp);
-window.addEventListener('blur', Lose);
+window.addEventListener('blur', Push);
 monitor.addEventListener('pointerdown', () => {
   if (!Touching()) monitor.focus();
   Gesture();
@@ -103,23 +95,18 @@ function AddTouchButton({ code, label, group, row, column }) {
   const on = (e) => {
     e.preventDefault();
     fingers.add(e.pointerId);
-    Push(true, code, '', null);
+    Push(new KeyboardEvent('keydown', { code }));
   };
   const off = (e) => {
     if (!fingers.delete(e.pointerId) || fingers.size > 0) return;
     e.preventDefault();
-    Push(false, code, '', null);
+    Push(new KeyboardEvent('keyup', { code }));
   };
   button.addEventListener('pointerdown', (e) => {
     // A touch is held by the element it began on; let go, the finger meets the buttons it slides onto.
     if (button.hasPointerCapture(e.pointerId)) button.releasePointerCapture(e.pointerId);
     if (Gesture()) {
       e.preventDefault();
-      return;
-    }
-    if (run.replaying) {
-      e.preventDefault();
-      if (code === 'Escape') Steer({ leave: true });
       return;
     }
     steering.add(e.pointerId);
@@ -139,17 +126,14 @@ export function Describe({ gameCodes: codes, touchButtons }) {
   for (const button of touchButtons) AddTouchButton(button);
 }
 
-// The device's own keyboard types into a hidden field while the program waits for keys.
+// The device's own keyboard types into a hidden field while the program waits for keys: what it
+// inserts there, which stays empty, and its keys go to the program as they come.
 typing.addEventListener('beforeinput', (e) => {
   e.preventDefault();
-  const press = (code, key) => { Push(true, code, key, null); Push(false, code, key, null); };
-  if (e.inputType === 'deleteContentBackward') press('Backspace', 'Backspace');
-  else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') press('Enter', 'Enter');
-  else if (e.data) for (const c of e.data) press('', c);
+  Push(e);
 });
-typing.addEventListener('keydown', (e) => {
-  if (e.key === 'Enter') { e.preventDefault(); Push(true, 'Enter', 'Enter', null); Push(false, 'Enter', 'Enter', null); }
-});
+typing.addEventListener('keydown', Push);
+typing.addEventListener('keyup', Push);
 // The device's keyboard belongs to the line editor: at other waits it would only cover the buttons.
 export function ReadingLine(reading) {
   if (reading === typingWanted) return;
@@ -161,18 +145,21 @@ export function ReadingLine(reading) {
 monitor.addEventListener('click', () => {
   if (typingWanted && Touching()) setTimeout(() => typing.focus({ preventScroll: true }), 0);
 });
-// A program's end lets go of what it held.
+// A program's end puts the device's keyboard away.
 export function Ended() {
   typingWanted = false;
-  keys.length = 0;
   typing.blur();
 }
-export const Began = () => { keys.length = 0; };
 
 // The game pads, read at every display refresh while one is there and handed to the program each as
-// it is (host/live/pad_input.cpp says what each button does); a new button on any of them starts the
-// program.
-export let pads = [];  // each standard pad as it was last read: its buttons (bit n: button n) and left stick
+// it is (the program takes them together; host/live/pad_input.cpp says what each button does, and
+// which starts a program).
+let pads = [];  // each standard pad as it was last read: its buttons (bit n: button n) and left stick
+let padsTaken = true;  // the program has read `pads` since the last reading
+export function Pads() {
+  padsTaken = true;
+  return pads;
+}
 const kIdlePadMillis = 50;
 let padsPolled = false;
 function PollGamepads() {
@@ -186,12 +173,17 @@ function PollGamepads() {
     now.push({ index: p.index, buttons: buttons >>> 0, x: p.axes[0], y: p.axes[1] });
   }
   const before = (index) => pads.find((q) => q.index === index) ?? { buttons: 0, x: 0, y: 0 };
-  if (now.some((p) => (p.buttons & ~before(p.index).buttons) !== 0)) Gesture(true);
+  // A button stays pressed until the program has seen it: pressed before the program has loaded, or
+  // between two of its looks, it still reaches it.
+  if (!padsTaken) for (const p of now) p.buttons = (p.buttons | before(p.index).buttons) >>> 0;
+  // A new button is a gesture, which may start the sound; what it does is the program's.
+  if (now.some((p) => (p.buttons & ~before(p.index).buttons) !== 0)) sound.Wake();
   // A pad in use takes the overlay's place; one that only lies connected leaves it.
   const used = now.some((p) => { const q = before(p.index); return p.buttons !== q.buttons || p.x !== q.x || p.y !== q.y; });
   if (used) HideTouch();
   if (used || now.length !== pads.length) Wake();
   pads = now;
+  padsTaken = false;
   const connected = now.length > 0;
   if (connected && !input.padSeen) {
     input.padSeen = true;

@@ -19,18 +19,15 @@ function Hold() {
   sound.Hold(document.hidden || (run.replaying && run.controls.paused));
 }
 runs.On('changed', Hold);
-runs.On('began', (isReplay) => {
-  input.Began();
-  sound.Begin();
-});
+runs.On('began', () => sound.Begin());
 runs.On('ended', () => {
   picture.Keep();
   input.Ended();
   sound.End();
 });
-document.addEventListener('visibilitychange', () => {
+document.addEventListener('visibilitychange', (e) => {
   runs.Wake();
-  if (document.hidden) input.Lose();
+  if (document.hidden) input.Lose(e);
   Hold();
 });
 
@@ -46,11 +43,14 @@ window.addEventListener('load', () => {
 window.ZefPage = {
   // The keys (page_keys.cpp).
   nextKey: input.NextKey,
+  deviceField: input.deviceField,
   describeKeys: input.Describe,
-  get pads() { return input.pads; },
+  get pads() { return input.Pads(); },
   readingLine: input.ReadingLine,
   // The runs (page_run.cpp).
   takeStart: runs.TakeStart,
+  goOn: input.AskStart,  // the program's keyboard core took a key to go on with, while no program runs
+  toggleFullscreen: chrome.ToggleFullscreen,
   get tracing() { return window.zefTraceRuns === true; },  // a developer's: set before a run starts
   programBegan: runs.Began,
   programEnded: runs.Ended,
