@@ -35,7 +35,9 @@ class Pacer {
   // Called with the machine's time as it reaches the host: gives up time lost beyond kMaxBehind.
   void Observe(Micros now, WallTime wall);
   // Whether a busy machine at `now` should sleep until WallAt(now).
-  bool TooFarAhead(Micros now, WallTime wall) const { return WallAt(now) - wall > std::chrono::microseconds(kMaxAhead); }
+  bool TooFarAhead(Micros now, WallTime wall) const {
+    return WallAt(now) - wall > std::chrono::microseconds(kMaxAhead);
+  }
 
  private:
   WallTime m_anchorWall;

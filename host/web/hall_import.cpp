@@ -9,7 +9,8 @@ namespace zef {
 Result<void> HallImport::Admissible(std::uint64_t size) {
   if (size <= HallOfFame::kMaxTextBytes) return {};
   return Failure{"the file holds " + std::to_string(size) + " bytes, more than the " +
-                 std::to_string(HallOfFame::kMaxTextBytes) + " bytes of the longest hall of fame: it is no hall of fame"};
+                 std::to_string(HallOfFame::kMaxTextBytes) +
+                 " bytes of the longest hall of fame: it is no hall of fame"};
 }
 
 Result<HallImport> HallImport::Read(std::string_view text) {

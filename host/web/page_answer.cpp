@@ -19,7 +19,8 @@ int Answer(std::string answer) {
 int Refuse(std::string message) {
   // As a sentence, which the page shows as it is: the program's messages begin in lower case, for
   // the command line's "zefpilot: ..." before them.
-  if (!message.empty() && message[0] >= 'a' && message[0] <= 'z') message[0] = static_cast<char>(message[0] - 'a' + 'A');
+  if (!message.empty() && message[0] >= 'a' && message[0] <= 'z')
+    message[0] = static_cast<char>(message[0] - 'a' + 'A');
   if (!message.empty() && message.back() != '.' && message.back() != '!' && message.back() != '?') message += '.';
   Held() = std::move(message);
   return 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The page's hall of fame (hall.js): page.js keeps its text in the browser's storage and shows its
+// The page's hall of fame (hall.js): the page keeps its text in the browser's storage and shows its
 // rows; what an entry is, its date, its order and the check of an imported one by replaying it are the
 // program's. Each call answers through ZefAnswerData (page_answer.h): 0 with text, or 1 with a sentence
 // that says what is wrong.
@@ -24,5 +24,4 @@ int ZefHallImportRead(const char* text);
 int ZefHallImportDeflated(int i);
 int ZefHallImportCheck(int i, const char* bytes, int size, int how, const char* hall);
 int ZefHallImportSummary();
-
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The page's replay links (links.js): the link's form, its reading and its messages are the program's
-// (replay/replay_link.h); page.js deflates and inflates between the steps with the browser's own
+// (replay/replay_link.h); links.js deflates and inflates between the steps with the browser's own
 // streams, and the bytes it hands over are the program's to judge. Each call answers through
 // ZefAnswerData (page_answer.h): 0 with text or bytes, or 1 with a sentence that says what is wrong.
 extern "C" {
@@ -23,5 +23,4 @@ int ZefSharedRunBytes();
 int ZefFragmentOf(const char* deflated, int size);
 // The trace of the player's latest run, when the page asked for one.
 int ZefLatestTrace();
-
 }

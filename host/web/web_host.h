@@ -75,9 +75,9 @@ class WebHost final : public LiveHost {
   KeyboardCore& m_keys;
   WebPicture m_picture;
   WebSound m_sound;
-  page::RunControls m_controls;     // as the page last had them
-  int m_rate = 1;                   // the replay's speed that machine time runs at
-  bool m_left = false;              // Esc left the replay
+  page::RunControls m_controls;  // as the page last had them
+  int m_rate = 1;                // the replay's speed that machine time runs at
+  bool m_left = false;           // Esc left the replay
   std::deque<InputEvent> m_pending;
   std::optional<Micros> m_waitingSince;  // the program waits for the player's keys with no time limit
   bool m_shareable = false;              // as the page was last told

@@ -129,7 +129,8 @@ void WatchNext(Replay replay) { TheSession().replay = std::move(replay); }
 std::optional<RunToShare> SharedRun() {
   const Session& session = TheSession();
   if (session.going) {
-    if (std::optional<RunEnd> end = session.going->host->ShareableEnd()) return RunToShare{session.going->recording->str(), end};
+    std::optional<RunEnd> end = session.going->host->ShareableEnd();
+    if (end) return RunToShare{session.going->recording->str(), end};
   }
   if (!Flown(session.latest.flight)) return std::nullopt;
   return RunToShare{session.latest.recording, RecordedEnd(session.latest.recording)};

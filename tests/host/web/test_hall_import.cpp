@@ -17,7 +17,8 @@ TEST(HallImport, AFileLongerThanAnyHallIsRefusedBeforeItIsRead) {
   EXPECT_TRUE(HallImport::Admissible(HallOfFame::kMaxTextBytes));
   const Result<void> refused = HallImport::Admissible(10'000'000);
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.Error(), "the file holds 10000000 bytes, more than the " + std::to_string(HallOfFame::kMaxTextBytes) +
+  const std::string most = std::to_string(HallOfFame::kMaxTextBytes);
+  EXPECT_EQ(refused.Error(), "the file holds 10000000 bytes, more than the " + most +
                                  " bytes of the longest hall of fame: it is no hall of fame");
   EXPECT_FALSE(HallImport::Read(std::string(HallOfFame::kMaxTextBytes + 1, '#')));
 }
@@ -46,15 +47,20 @@ TEST(HallImport, EachFlightIsCheckedByItsReplayAndOneGivenTwiceOnce) {
   for (std::size_t i = 0; i < lines.size(); ++i) import->Check(i, lines[i].recording, hall);
   ASSERT_EQ(hall.Entries().size(), 1U);
   EXPECT_EQ(hall.Entries()[0], WonFlight().entry);
-  const std::string crashed = CrashedFlight().entry.pilotName + " \u201c" + CrashedFlight().entry.callsign + "\u201d, ";
-  EXPECT_EQ(import->Summary(),
-            "1 of 4 flights imported.\n"
-            "Line 3: " + crashed + std::to_string(static_cast<int>(forged.score)) + " points: refused: it claims " +
-                std::to_string(static_cast<int>(forged.score)) + " points; its recording plays to " +
-                std::to_string(static_cast<int>(CrashedFlight().entry.score)) + ".\n"
-            "Line 4: Maverick \u201cRed Five\u201d, 2000 points: given twice: it is the flight of line 2.\n"
-            "Line 5: " + crashed + std::to_string(static_cast<int>(CrashedFlight().entry.score)) +
-                " points: refused: the replay link is cut short.");
+  const auto who = [](const HallEntry& e) {
+    return e.pilotName + " \u201c" + e.callsign + "\u201d, " + std::to_string(static_cast<int>(e.score)) + " points: ";
+  };
+  const std::string plays = std::to_string(static_cast<int>(CrashedFlight().entry.score));
+  const std::vector<std::string> said = {
+      "1 of 4 flights imported.",
+      "Line 3: " + who(forged) + "refused: it claims " + std::to_string(static_cast<int>(forged.score)) +
+          " points; its recording plays to " + plays + ".",
+      "Line 4: " + who(again) + "given twice: it is the flight of line 2.",
+      "Line 5: " + who(CrashedFlight().entry) + "refused: the replay link is cut short.",
+  };
+  std::string summary;
+  for (const std::string& line : said) summary += (summary.empty() ? "" : "\n") + line;
+  EXPECT_EQ(import->Summary(), summary);
 }
 
 TEST(HallImport, AFlightAlreadyInTheHallIsSaid) {
@@ -63,7 +69,9 @@ TEST(HallImport, AFlightAlreadyInTheHallIsSaid) {
   HallOfFame hall;
   ASSERT_TRUE(hall.Enter(WonFlight().entry));
   import->Check(0, ReadReplayLink(WonFlight().entry.link), hall);
-  EXPECT_EQ(import->Summary(), "0 of 1 flights imported.\nLine 2: Maverick \u201cRed Five\u201d, 2000 points: already in the hall of fame.");
+  EXPECT_EQ(
+      import->Summary(),
+      "0 of 1 flights imported.\nLine 2: Maverick \u201cRed Five\u201d, 2000 points: already in the hall of fame.");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ std::string KeyName(const Key& key) {
   return *key.code != '\0' ? key.code : "Unidentified";
 }
 
-// The page's key events for the keys of the table, as the web host takes them (page.cpp), while the
+// The page's key events for the keys of the table, as the web host takes them (page_keys.cpp), while the
 // player's program runs.
 class PageKeyboard final : public key_cases::Keyboard {
  public:
