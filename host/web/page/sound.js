@@ -161,7 +161,8 @@ function Schedule(samples, startSeconds, dueInSeconds, sentAt) {
   if (window.zefCapturedSound) {
     // What a test hears: the samples at their machine time, and when they are due out of the device.
     window.zefCapturedSound.push({ at: startSeconds, rate, samples: Array.from(samples), sentAt, due: dueInSeconds,
-                                   ahead: t - audio.currentTime, outputLatency: audio.outputLatency || 0, late });
+                                   lead: timing.leadSeconds, ahead: t - audio.currentTime,
+                                   outputLatency: audio.outputLatency || 0, late });
   }
 }
 
