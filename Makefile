@@ -94,4 +94,4 @@ soak: deps
 MINUTES ?= 10
 monkey: build
 	cd tests/web && node monkey.mjs ../../build/default/web ../../build/monkey --minutes $(MINUTES) $(if $(SEED),--seed $(SEED)) \
-	  --native ../../build/default/app/zefpilot
+	  --native ../../build/default/app/zefpilot --symbols ../../build/default/emscripten/app/page/zefpilot.js.symbols

@@ -5,7 +5,9 @@
 // The first few runs it ends or brings to a debriefing are shared, and their links played by the native
 // program headless must end on the page's last screen, or the debriefing's where the program waits for
 // a key: the browser and the native build agree on real key timings.
-// Usage: node monkey.mjs PAGE_DIR ARTIFACT_DIR [--minutes M] [--seed S] [--native ZEFPILOT]
+// With the program's symbol map, every function on the stack at one of its sleeps must be instrumented
+// by Asyncify (sleep_stacks.mjs).
+// Usage: node monkey.mjs PAGE_DIR ARTIFACT_DIR [--minutes M] [--seed S] [--native ZEFPILOT] [--symbols MAP]
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -13,6 +15,7 @@ import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
 import { AnswerMillis, DecodePng, OpenPage, Picture, SameScreen, Sleep, Within } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
+import { CheckSleepStacks } from './sleep_stacks.mjs';
 
 const args = process.argv.slice(2);
 const [pageDir, artifacts] = args;
@@ -21,6 +24,8 @@ const option = (name, fallback, read = Number) => {
   return i >= 0 ? read(args[i + 1]) : fallback;
 };
 const native = option('--native', null, String);
+// The program's symbol map: with it, every sleep's stack is checked against what Asyncify instruments.
+const symbols = option('--symbols', null, String);
 const kSharedRuns = 3;
 const shared = [];  // the runs shared: their links, last screens and the status a replay ends with
 const minutes = option('--minutes', 1);
@@ -215,9 +220,12 @@ try {
     await page.close();
   }
   if (native) ReplayNatively();
+  if (symbols) note('monkey: ' + CheckSleepStacks(pageDir, symbols));
 } catch (e) {
   failed = true;
   note(`FAILED (seed ${seed}): ${e.message}`);
+  // A sleep through a function Asyncify left out explains whatever went wrong after it.
+  if (symbols) try { CheckSleepStacks(pageDir, symbols); } catch (fault) { note(fault.message); }
   for (const p of await browser.pages()) await p.screenshot({ path: join(artifacts, 'failure-' + Date.now() + '.png') }).catch(() => {});
 } finally {
   note(`monkey: ${figures.games} games (${figures.flights} flights, ${figures.debriefings} debriefings), ${figures.keys} keys, ${figures.taps} taps, ${figures.pads} pad presses, ` +

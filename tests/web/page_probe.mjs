@@ -1,5 +1,6 @@
 // Reading the page as a player sees and hears it: the canvas's pixels and the samples sent to Web Audio.
 import { inflateSync } from 'node:zlib';
+import { RecordSleepStacks } from './sleep_stacks.mjs';
 
 export const Sleep = (millis) => new Promise((resolve) => setTimeout(resolve, millis));
 
@@ -164,6 +165,7 @@ export async function OpenPage(browser, server, setUp) {
   page.on('pageerror', (e) => page.problems.push(e.message));
   page.on('requestfailed', (r) => page.problems.push('request failed: ' + r.url()));
   page.on('request', (r) => { if (!r.url().startsWith(server.url) && !r.url().startsWith('data:')) page.problems.push('foreign request: ' + r.url()); });
+  await RecordSleepStacks(page);
   await setUp(page);
   await page.bringToFront();
   await page.goto(server.url);

@@ -2,7 +2,10 @@
 // holds them, taps and clicks, the picture read back from the canvas and the sound from what the page
 // hands Web Audio. Every way the program ends is played, each with the key or finger that ends it still
 // down, and each followed by a new start.
-// Usage: node test_page.mjs PAGE_DIR ARTIFACT_DIR [SEED]. On failure the screenshots and a log stay there.
+// With the program's symbol map, every function on the stack at one of its sleeps must be instrumented
+// by Asyncify (sleep_stacks.mjs).
+// Usage: node test_page.mjs PAGE_DIR ARTIFACT_DIR [SEED] [--symbols MAP]. On failure the screenshots and a
+// log stay there.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { KnownDevices } from 'puppeteer-core';
@@ -10,8 +13,9 @@ import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
 import { AnswerMillis, AtMenu, CheckLaser, Centroid, FlyToTheDebriefing, IsAsteroid, IsFighter, OpenPage, Picture, RendererShare, Sleep, SteeringLatencies, Median, Wait, Within } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
+import { CheckSleepStacks, TakeSymbolsOption } from './sleep_stacks.mjs';
 
-const [pageDir, artifacts, seedText] = process.argv.slice(2);
+const [[pageDir, artifacts, seedText], symbols] = TakeSymbolsOption(process.argv.slice(2));
 const seed = seedText ? Number(seedText) : Math.floor(Math.random() * 2 ** 31);
 mkdirSync(artifacts, { recursive: true });
 const log = [];
@@ -534,9 +538,12 @@ try {
     await p.evaluateOnNewDocument(ConnectAPad);
   }));
   await AgainAfterACrash(() => TouchRun(browser, server, 'phone', (p) => p.emulate(KnownDevices['Pixel 5 landscape'])));
+  if (symbols) note('ok: ' + CheckSleepStacks(pageDir, symbols));
 } catch (e) {
   failed = true;
   note('FAILED: ' + e.message);
+  // A sleep through a function Asyncify left out explains whatever went wrong after it.
+  if (symbols) try { CheckSleepStacks(pageDir, symbols); } catch (fault) { note(fault.message); }
   for (const p of await browser.pages()) await p.screenshot({ path: join(artifacts, 'failure-' + Date.now() + '.png') }).catch(() => {});
 } finally {
   writeFileSync(join(artifacts, 'log.txt'), log.join('\n') + '\n');
