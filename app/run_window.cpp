@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "console/stream_sink.h"
 #include "frontend/program.h"
 #include "records/hall_of_fame_file.h"
 #include "records/recent_runs.h"
@@ -54,6 +55,7 @@ int RunWindow(const CommandLine& line, const ProgramBody& program) {
   const WindowSettings settings =
       Settings(line, line.startTimeGiven ? line.startTimeOfDay : LocalTimeOfDay(), line.speed);
   std::ofstream record, recent;
+  StreamSink recordSink(record), recentSink(recent);
   std::optional<std::filesystem::path> recentFile;
   const auto openRecordings = [&](WindowSettings& s) {
     if (line.record) {
@@ -62,7 +64,7 @@ int RunWindow(const CommandLine& line, const ProgramBody& program) {
         std::cerr << "zefpilot: cannot write the recording " << *line.record << "\n";
         return false;
       }
-      s.recordings.push_back(&record);
+      s.recordings.push_back(&recordSink);
     }
     // Every run the player plays is kept; one that cannot be kept is played all the same.
     Result<std::filesystem::path> folder = RecentRunsFolder();
@@ -71,7 +73,7 @@ int RunWindow(const CommandLine& line, const ProgramBody& program) {
       std::cerr << "zefpilot: warning: this run is not kept among the recent ones: " << file.Error() << "\n";
     } else {
       recentFile = *file;
-      s.recordings.push_back(&recent);
+      s.recordings.push_back(&recentSink);
     }
     return true;
   };

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <sstream>
 
 #include "console/console.h"
 #include "console/program_end.h"
@@ -23,7 +22,7 @@ namespace {
 
 // The player's run going on: its recording so far and its host.
 struct GoingRun {
-  const std::ostringstream* recording;
+  const StringSink* recording;
   const WebHost* host;
 };
 
@@ -55,9 +54,9 @@ void Tell(const ProgramEnd& end) {
 void PlayersRun(const ProgramBody& program, bool padPlayer) {
   ConsoleOptions options;
   options.startTimeOfDay = page::LocalTimeOfDay();
-  std::ostringstream recording;
+  StringSink recording;
   Recorder recorder({&recording}, options.startTimeOfDay, options.speed);
-  std::ostringstream trace;
+  StringSink trace;
   if (page::TraceWanted()) options.trace = &trace;
   page::ProgramBegan(false);
   WebHost host(SteadyClock::now(), padPlayer, &recorder);
@@ -69,14 +68,14 @@ void PlayersRun(const ProgramBody& program, bool padPlayer) {
   TheSession().going.reset();
   host.Finish(console.Now());
   console.FlushTrace();
-  TheSession().latest = {recording.str(), host.Flight(), trace.str()};
+  TheSession().latest = {recording.Text(), host.Flight(), trace.Text()};
   page::ProgramEnded(false, {});
 }
 
 void Watch(const ProgramBody& program, Replay replay) {
   const ConsoleOptions options = ScriptOptions(replay.script, {});
   // The recording's keys as a headless run takes them; the page only paces them.
-  HeadlessHost keys(std::move(replay.script), {kForever, std::nullopt});
+  HeadlessHost keys(std::move(replay.script), {kForever});
   page::ProgramBegan(true);
   WebHost host(SteadyClock::now(), false, nullptr, &keys);
   Console console(host, options);
@@ -152,7 +151,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ZefSharedRunBytes() {
   std::string recording;
   std::optional<zef::RunEnd> end;
   if (session.going && (end = session.going->host->ShareableEnd())) {
-    recording = session.going->recording->str();
+    recording = session.going->recording->Text();
   } else {
     recording = session.latest.recording;
     end = zef::RecordedEnd(recording);
