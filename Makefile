@@ -29,6 +29,8 @@ bench: deps web
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do echo "== $$b"; $$b; done
+	@echo "== the web page's weight"
+	node bench/web/page_weight.mjs build/web build/emscripten/app/page/zefpilot.js.symbols
 	@echo "== the web page's budgets in chromium"
 	node bench/web/bench_page.mjs build/web
 
