@@ -33,6 +33,8 @@ bench: deps web
 	node bench/web/page_weight.mjs build/web build/emscripten/app/page/zefpilot.js.symbols
 	@echo "== the web page's budgets in chromium"
 	node bench/web/bench_page.mjs build/web
+	@echo "== ten cold starts on two cores"
+	taskset -c 0,1 node bench/web/cold_start.mjs build/web
 
 # The web page, in build/web, and zipped for game portals: the native build's tools render the fonts and
 # the icons, emscripten the rest.

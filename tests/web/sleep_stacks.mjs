@@ -77,11 +77,12 @@ export function SleepStackFaults(stacks, wasmPath, symbolsPath) {
   return { faults, named: [...stacks].map(names) };
 }
 
-// Throws with every fault of the stacks recorded so far, should there be one; else says what it checked.
+// Throws with every fault of the stacks recorded so far, should there be one (an Error whose
+// `sleepStacks` is true); else says what it checked.
 export function CheckSleepStacks(pageDir, symbolsPath) {
   if (recordedSleepStacks.size === 0) throw new Error('no sleep of the program was recorded: does the page no longer sleep through ZefPage.sleep?');
   const { faults } = SleepStackFaults(recordedSleepStacks, `${pageDir}/zefpilot.wasm`, symbolsPath);
-  if (faults.length > 0) throw new Error(faults.join('\n'));
+  if (faults.length > 0) throw Object.assign(new Error(faults.join('\n')), { sleepStacks: true });
   return `${recordedSleepStacks.size} distinct stacks at the program's sleeps, every function on them instrumented by Asyncify`;
 }
 

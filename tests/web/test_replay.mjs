@@ -309,7 +309,7 @@ try {
   failed = true;
   note('FAILED: ' + e.message);
   // A sleep through a function Asyncify left out explains whatever went wrong after it.
-  if (symbols) try { CheckSleepStacks(pageDir, symbols); } catch (fault) { note(fault.message); }
+  if (symbols && !e.sleepStacks) try { CheckSleepStacks(pageDir, symbols); } catch (fault) { note(fault.message); }
 } finally {
   await browser.close();
   await server.close();

@@ -112,9 +112,15 @@
 
   // A gesture of the player: it starts a program unless one runs (`byPad`: the gesture was a pad's).
   function gesture(byPad = false) {
-    if (!audio) {
+    const opening = !audio;
+    if (opening) {
       const Context = window.AudioContext || window.webkitAudioContext;
+      // A fresh browser starts its audio service inside the first context it makes, whatever page asks
+      // (60 ms and more on a small machine): its span is measured, for the tests to tell the browser's
+      // work from the page's.
+      const begun = performance.now();
       audio = new Context({ latencyHint: 'interactive' });
+      performance.measure('zefpilot: new AudioContext', { start: begun });
       gain = audio.createGain();
       gain.connect(audio.destination);
       applyVolume();
@@ -122,7 +128,8 @@
     if (audio.state === 'suspended' && !resting) audio.resume();
     if (state !== 'running') {
       startRequested = (nextStart && nextStart()) || (byPad ? 'pad' : 'player');
-      Wake();
+      // The first program starts in a task after the one that opened the audio, not on top of it.
+      if (opening) setTimeout(Wake, 0); else Wake();
       return true;
     }
     return false;
