@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` plays, `make test` tests. Each does its own set-up.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench clean screenshots web web-run
+.PHONY: run test build deps bench clean screenshots web web-run serve
 
 deps:
 	@scripts/install-deps
@@ -50,6 +50,12 @@ WEB_PORT ?= 8000
 web-run: web
 	@echo "Serving build/web at http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server -d build/web --bind 127.0.0.1 $(WEB_PORT)
+
+# Everyone's hall of fame with the page, at zefpilot-server's own default address (127.0.0.1:8080), its
+# database in the data folder: what `make run` is to the game.
+serve: web
+	@cmake --build --preset default -j $(JOBS) --target zefpilot-server
+	build/default/server/zefpilot-server
 
 clean:
 	rm -rf build

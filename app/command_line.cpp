@@ -34,39 +34,71 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry kOptions[] = {
-    {"--help", "-h", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--help", "-h", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.help = true;
        return {};
      }},
-    {"--version", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--version", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.version = true;
        return {};
      }},
-    {"--script", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--script", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        line.script = value;
        return {};
      }},
-    {"--out", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--out", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        line.outDir = value;
        return {};
      }},
-    {"--record", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--record", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        line.record = value;
        return {};
      }},
-    {"--replay", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--replay", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        line.replay = value;
        return {};
      }},
-    {"--share", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--share", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        line.share = value;
        return {};
      }},
-    {"--hall-of-fame", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--hall-of-fame", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.hallOfFame = true;
        return {};
      }},
-    {"--page", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--send", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
+       line.send = value;
+       return {};
+     }},
+    {"--challenge", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
+       line.challenge = true;
+       return {};
+     }},
+    {"--server", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
+       if (!value.starts_with("http://") && !value.starts_with("https://")) {
+         return Failure{"needs the hall of fame's address, http://... or https://..., not '" + value + "'"};
+       }
+       line.server = value;
+       return {};
+     }},
+    {"--import", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
+       line.importFile = value;
+       return {};
+     }},
+    {"--page", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        // The link's own fragment follows the address.
        if (value.empty() || value.find('#') != std::string::npos) {
          return Failure{"needs a web address without a fragment, not '" + value + "'"};
@@ -74,47 +106,55 @@ constexpr OptionEntry kOptions[] = {
        line.page = value;
        return {};
      }},
-    {"--start-time", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--start-time", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        const std::optional<Micros> t = ParseTimeOfDay(value);
        if (!t) return Failure{"needs a time of day as HH:MM:SS.hh, not '" + value + "'"};
        line.startTimeOfDay = *t;
        line.startTimeGiven = true;
        return {};
      }},
-    {"--max-time", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--max-time", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        const Result<double> s = NumberIn(value, 0, 1'000'000);
        if (!s) return Failure{s.Error()};
        line.maxTime = static_cast<Micros>(std::llround(*s * 1e6));
        return {};
      }},
-    {"--speed", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--speed", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        const std::optional<double> f = ParseSpeed(value);
        if (!f) return NotANumberIn(SpeedRangeText(), value);
        line.speed = *f;
        line.speedGiven = true;
        return {};
      }},
-    {"--scale", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--scale", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        const Result<double> n = NumberIn(value, 1, 16);
        if (!n) return Failure{n.Error()};
        line.scale = static_cast<int>(*n);
        return {};
      }},
-    {"--volume", "", true, [](CommandLine& line, const std::string& value) -> Result<void> {
+    {"--volume", "", true,
+     [](CommandLine& line, const std::string& value) -> Result<void> {
        const Result<double> n = NumberIn(value, 0, 100);
        if (!n) return Failure{n.Error()};
        line.volume = static_cast<int>(*n);
        return {};
      }},
-    {"--fullscreen", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--fullscreen", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.fullscreen = true;
        return {};
      }},
-    {"--integer-scale", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--integer-scale", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.integerScale = true;
        return {};
      }},
-    {"--mute", "", false, [](CommandLine& line, const std::string&) -> Result<void> {
+    {"--mute", "", false,
+     [](CommandLine& line, const std::string&) -> Result<void> {
        line.mute = true;
        return {};
      }},
@@ -152,7 +192,18 @@ Replays:
                      window: the recording's keys at their times, the player's keys only leave
                      (Esc); with --out, headless as --script plays it. A replay that ends at
                      another time or with another status than recorded says so, status 1
-  --hall-of-fame     list the ten best flights flown in the window, each with its replay link
+  --hall-of-fame     list the ten best flights flown in the window, each with its replay link,
+                     once its replay has flown to the score it claims
+  --hall-of-fame --import FILE   merge a hall of fame that the page exported into the window's,
+                     each flight checked by its replay; says what entered, what was refused
+                     and why, and which flights the file gives twice
+
+Everyone's hall of fame (zefpilot-server):
+  --send LINK --server URL   send a replay link (or a file that holds a recording or a link) to
+                     the hall at URL, which replays it before it ranks it; prints its place, or
+                     the reason it was refused (status 2)
+  --challenge --server URL   play the flight of the day in the window: the program starts at
+                     the day's start time of day, the same for everyone, as the hall at URL says
 
 Both:
   --start-time HH:MM:SS.hh   the time of day when the program starts, which seeds the game's
@@ -178,13 +229,16 @@ Script commands, one a line (# starts a comment):
   speed F              the PC's speed: from the start, or from that moment on
 
 Recordings: each window run is written, as --record writes it, into
-$XDG_DATA_HOME/zefpilot/runs/ (~/.local/share/zefpilot/runs/ without it); the last 10 are kept.
+$XDG_DATA_HOME/zefpilot/runs/ (~/.local/share/zefpilot/runs/ without it) as
+NNNNNN-YYYYMMDD-HHMMSS.zs, numbered in the order the runs were made; the last 10 are kept.
 A flight flown to its debriefing enters the hall of fame there, hall-of-fame.txt, when it is
-among the ten best; the page exports and imports its own hall in the same form.
+among the ten best; the page exports and imports its own hall in the same form. A file read
+as a script holds at most 16 MiB, a recording or a link 2 MiB, a hall of fame 660 KB.
 
 Exit status: 0 the program ended; 1 a fault or another failure, or a replay that ended otherwise
-than recorded; 2 a bad command line, script or replay link; 3 the script ended while the program
-waits for a key; 4 --max-time ran out.
+than recorded; 2 a bad command line, script, replay link or hall of fame (or a flight in it
+that its replay refuses), or a flight everyone's hall refused; 3 the script ended while the
+program waits for a key; 4 --max-time ran out.
 )";
 }
 
@@ -204,8 +258,18 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
       return Failure{arg + " " + applied.Error()};
     }
   }
-  if ((line.script ? 1 : 0) + (line.replay ? 1 : 0) + (line.share ? 1 : 0) + (line.hallOfFame ? 1 : 0) > 1) {
-    return Failure{"--script, --replay, --share and --hall-of-fame each say what to do: give one of them"};
+  if ((line.script ? 1 : 0) + (line.replay ? 1 : 0) + (line.share ? 1 : 0) + (line.hallOfFame ? 1 : 0) +
+          (line.send ? 1 : 0) + (line.challenge ? 1 : 0) >
+      1) {
+    return Failure{
+        "--script, --replay, --share, --hall-of-fame, --send and --challenge each say what to do: give one of them"};
+  }
+  if ((line.send || line.challenge) != line.server.has_value()) {
+    return Failure{line.server ? "--server goes with --send or --challenge"
+                               : "--send and --challenge need --server: the hall of fame's address"};
+  }
+  if (line.challenge && line.startTimeGiven) {
+    return Failure{"--challenge starts at the flight of the day's time; it takes no --start-time"};
   }
   if (line.outDir && !line.script && !line.replay) {
     return Failure{"--out needs --script or --replay: the window writes no files"};
@@ -214,6 +278,9 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     return Failure{"--record is for window runs; a --script run replays keys rather than recording them"};
   }
   if (line.record && line.replay) return Failure{"--record is for the player's runs; a replay is a recording already"};
+  if (line.importFile && !line.hallOfFame) {
+    return Failure{"--import goes with --hall-of-fame: zefpilot --hall-of-fame --import FILE merges a hall into it"};
+  }
   if (line.page && !line.share && !line.hallOfFame) {
     return Failure{"--page goes with --share or --hall-of-fame, which print links to the page"};
   }

@@ -18,6 +18,10 @@ struct CommandLine {
   std::optional<std::string> share;   // print the replay link of this recording
   std::optional<std::string> page;    // the page's address that --share puts before the link's fragment
   bool hallOfFame = false;            // list the hall of fame
+  std::optional<std::string> importFile;  // with hallOfFame: merge this exported hall into it
+  std::optional<std::string> send;        // send this link or recording to everyone's hall of fame
+  bool challenge = false;                 // play the flight of the day, from --server
+  std::optional<std::string> server;      // everyone's hall of fame: zefpilot-server's address
   Micros startTimeOfDay = kDefaultStartTimeOfDay;
   bool startTimeGiven = false;
   Micros maxTime = kDefaultMaxTime;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 
-#include "console/stream_sink.h"
 #include "frontend/program.h"
-#include "records/hall_of_fame_file.h"
+#include "records/hall_of_fame_commands.h"
 #include "records/recent_runs.h"
 
 namespace zef {
@@ -54,44 +54,43 @@ WindowEnd InWindow(const WindowSettings& settings, const ProgramBody& program, c
 int RunWindow(const CommandLine& line, const ProgramBody& program) {
   const WindowSettings settings =
       Settings(line, line.startTimeGiven ? line.startTimeOfDay : LocalTimeOfDay(), line.speed);
-  std::ofstream record, recent;
-  StreamSink recordSink(record), recentSink(recent);
-  std::optional<std::filesystem::path> recentFile;
+  std::unique_ptr<RecordingFile> record, recent;
   const auto openRecordings = [&](WindowSettings& s) {
     if (line.record) {
-      record.open(*line.record, std::ios::binary | std::ios::trunc);
-      if (!record) {
-        std::cerr << "zefpilot: cannot write the recording " << *line.record << "\n";
+      Result<std::unique_ptr<RecordingFile>> file = RecordingFile::Create(*line.record);
+      if (!file) {
+        std::cerr << "zefpilot: " << file.Error() << "\n";
         return false;
       }
-      s.recordings.push_back(&recordSink);
+      record = std::move(*file);
+      s.recordings.push_back(record.get());
     }
     // Every run the player plays is kept; one that cannot be kept is played all the same.
     Result<std::filesystem::path> folder = RecentRunsFolder();
-    Result<std::filesystem::path> file = folder ? OpenRecentRun(*folder, std::time(nullptr), recent) : folder;
+    Result<std::unique_ptr<RecordingFile>> file = folder
+                                                      ? OpenRecentRun(*folder, std::time(nullptr))
+                                                      : Result<std::unique_ptr<RecordingFile>>(Failure{folder.Error()});
     if (!file) {
       std::cerr << "zefpilot: warning: this run is not kept among the recent ones: " << file.Error() << "\n";
     } else {
-      recentFile = *file;
-      s.recordings.push_back(&recentSink);
+      recent = std::move(*file);
+      s.recordings.push_back(recent.get());
     }
     return true;
   };
   const WindowEnd end = InWindow(settings, program, openRecordings);
-  if (line.record && record.is_open() && !record) {
-    std::cerr << "zefpilot: warning: the recording " << *line.record << " could not be written whole\n";
+  // A flight flown to its debriefing may enter the hall of fame, as its recording plays it: only from a
+  // recording written whole, the recent run's before the player's own.
+  std::optional<std::filesystem::path> whole;
+  for (std::unique_ptr<RecordingFile>* recording : {&record, &recent}) {
+    if (!*recording) continue;
+    if (const Result<void> finished = (*recording)->Finish(); !finished) {
+      std::cerr << "zefpilot: warning: " << finished.Error() << "\n";
+    } else {
+      whole = (*recording)->Path();
+    }
   }
-  if (recentFile && !recent) {
-    std::cerr << "zefpilot: warning: the recording " << recentFile->string() << " could not be written whole\n";
-  }
-  // A flight flown to its debriefing may enter the hall of fame, as its recording plays it.
-  std::optional<std::filesystem::path> kept = recentFile;
-  if (!kept && line.record) kept = *line.record;
-  if (kept) {
-    record.close();
-    recent.close();
-    EnterWindowFlight(end.flight, *kept, std::time(nullptr));
-  }
+  if (whole) EnterWindowFlight(end.flight, *whole, std::time(nullptr));
   return end.status;
 }
 

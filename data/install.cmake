@@ -52,7 +52,24 @@ install(FILES ${PROJECT_BINARY_DIR}/man/zefpilot.6.gz DESTINATION ${CMAKE_INSTAL
 install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# `cpack -G DEB` in the build directory builds the Debian package.
+# zefpilot-server, its man page and an example systemd unit, as a component of their own: the game's
+# package leaves them out, as it would bring SQLite, libpq and the HTTP library to every player.
+if(TARGET zefpilot-server)
+  zef_gzipped(${CMAKE_CURRENT_LIST_DIR}/zefpilot-server.6 ${PROJECT_BINARY_DIR}/man/zefpilot-server.6.gz
+              zef_server_man_page)
+  set(ZEF_SERVER_BINARY ${CMAKE_INSTALL_FULL_BINDIR}/zefpilot-server)
+  set(ZEF_SERVER_PAGE ${CMAKE_INSTALL_FULL_DATADIR}/zefpilot/web)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/zefpilot-server.service.in ${PROJECT_BINARY_DIR}/zefpilot-server.service
+                 @ONLY)
+  install(TARGETS zefpilot-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
+  install(FILES ${PROJECT_BINARY_DIR}/man/zefpilot-server.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
+          COMPONENT server)
+  install(FILES ${PROJECT_BINARY_DIR}/zefpilot-server.service DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+          COMPONENT server)
+endif()
+
+# `cpack -G DEB` in the build directory builds the Debian package, of the game's files alone.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zefpilot)
 set(CPACK_PACKAGE_VENDOR "ZEF Pilot developers")

@@ -10,6 +10,7 @@
 #include "debrief/rating.h"
 #include "frontend/program.h"
 #include "host/headless/headless_host.h"
+#include "host/script/shown_text.h"
 #include "replay/replay_link.h"
 
 namespace zef {
@@ -17,7 +18,6 @@ namespace zef {
 namespace {
 
 constexpr std::string_view kHeading = "# ZEF Pilot hall of fame 1";
-constexpr std::size_t kMaxNameBytes = 160;
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -50,12 +50,9 @@ bool IsDate(std::string_view date) {
   return true;
 }
 
-// A name as a list shows it: no control characters, not too long.
-bool IsName(std::string_view name) {
-  return name.size() <= kMaxNameBytes && std::none_of(name.begin(), name.end(), [](char c) {
-           return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-         });
-}
+// A name as a list or a terminal shows it: UTF-8 without a control character (C0, DEL or C1), not too
+// long.
+bool IsName(std::string_view name) { return name.size() <= HallOfFame::kMaxNameBytes && IsPlainText(name); }
 
 // A link's fragment holds only what URL-safe base64 and its heading use, so it is safe anywhere.
 bool IsLink(std::string_view link) {
@@ -81,7 +78,15 @@ Result<HallEntry> EntryOfLine(std::string_view line) {
 }  // namespace
 
 Result<HallOfFame> HallOfFame::Read(std::string_view text) {
+  Result<std::vector<HallLine>> lines = Lines(text);
+  if (!lines) return Failure{lines.Error()};
   HallOfFame hall;
+  for (const HallLine& line : *lines) hall.Enter(line.entry);
+  return hall;
+}
+
+Result<std::vector<HallLine>> HallOfFame::Lines(std::string_view text) {
+  std::vector<HallLine> lines;
   int number = 0;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
@@ -95,15 +100,16 @@ Result<HallOfFame> HallOfFame::Read(std::string_view text) {
       continue;
     }
     if (line.empty()) continue;
-    const Result<HallEntry> entry = EntryOfLine(line);
+    Result<HallEntry> entry = EntryOfLine(line);
     if (!entry) return Failure{"line " + std::to_string(number) + " of the hall of fame " + entry.Error()};
-    hall.Enter(*entry);
+    lines.push_back({number, std::move(*entry)});
   }
-  return hall;
+  return lines;
 }
 
 bool HallOfFame::Enter(const HallEntry& entry) {
-  if (std::find(m_entries.begin(), m_entries.end(), entry) != m_entries.end()) return false;
+  const auto same = [&](const HallEntry& other) { return other.link == entry.link; };
+  if (std::any_of(m_entries.begin(), m_entries.end(), same)) return false;
   const auto place = std::find_if(m_entries.begin(), m_entries.end(), [&](const HallEntry& other) {
     return entry.score > other.score || (entry.score == other.score && entry.date < other.date);
   });

@@ -9,6 +9,7 @@
 #include "console/flight_log.h"
 #include "console/result.h"
 #include "host/script/reader.h"
+#include "replay/replay_link.h"
 
 namespace zef {
 
@@ -23,17 +24,31 @@ struct HallEntry {
   bool operator==(const HallEntry&) const = default;
 };
 
+// A flight of a hall's text and the line it stands on.
+struct HallLine {
+  int number = 0;
+  HallEntry entry;
+};
+
 // The ten best flights by score, the earlier first among equal scores. Its text, which the data folder
 // and the page's storage keep and which a player exports and imports, is a heading line, then one line
 // a flight: score, date, pilot, callsign and link, apart by tabs.
 class HallOfFame {
  public:
   static constexpr std::size_t kPlaces = 10;
+  // The longest name a pilot's or a callsign's field holds, in bytes of UTF-8.
+  static constexpr std::size_t kMaxNameBytes = 160;
+  // The most a hall's text holds: its heading and ten lines as long as a line can be (a score, a date,
+  // two names, a link of the most a link carries, the tabs and a CR LF); some 660 KB.
+  static constexpr std::size_t kMaxTextBytes = 64 + kPlaces * (4 + 16 + 2 * kMaxNameBytes + kMaxLinkPayload + 16 + 6);
 
   // The hall that `text` holds; fails with the line it cannot read. An empty text is an empty hall.
   static Result<HallOfFame> Read(std::string_view text);
+  // Every flight that `text` holds, in its order, each with its line; fails as Read does.
+  static Result<std::vector<HallLine>> Lines(std::string_view text);
 
-  // Takes `entry` in its place; false when it is not among the ten best, or is there already.
+  // Takes `entry` in its place; false when it is not among the ten best, or its flight (its link,
+  // whatever the date) is there already.
   bool Enter(const HallEntry& entry);
   const std::vector<HallEntry>& Entries() const { return m_entries; }
   std::string Text() const;

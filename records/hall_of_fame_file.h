@@ -1,30 +1,43 @@
 #pragma once
 
-#include <ctime>
 #include <filesystem>
-#include <string_view>
+#include <string>
 
+#include "records/file_lock.h"
 #include "records/hall_of_fame.h"
 
 namespace zef {
 
-// The window's hall of fame, hall-of-fame.txt in the data folder, in the form the page exports.
+// The window's hall of fame, hall-of-fame.txt in the data folder, in the form the page exports. Reading
+// it needs no lock, for it is only ever replaced whole; a change is one step under its lock,
+// hall-of-fame.txt.lock beside it: take the lock, load, change, save, let go.
 
 // Where the hall is kept; fails when no data folder is known.
 Result<std::filesystem::path> HallOfFameFile();
 
-// The hall in `file`; a file not there yet is an empty hall.
+// The hall in `file`, at most HallOfFame::kMaxTextBytes; a file not there yet is an empty hall.
 Result<HallOfFame> LoadHallOfFame(const std::filesystem::path& file);
 
-// Writes `hall` to `file` whole or not at all, for the player's eyes alone.
-Result<void> SaveHallOfFame(const std::filesystem::path& file, const HallOfFame& hall);
+// Takes the lock of the hall in `file` (making the folder, for the player's eyes alone, when missing),
+// waiting up to `patience` for another zefpilot that changes it.
+Result<FileLock> LockHallOfFame(const std::filesystem::path& file, std::chrono::milliseconds patience = kLockPatience);
 
-// The window's run that `recording` holds, flown at `when`, enters the hall when its flight is among
-// the best. Says on stderr what stopped it; the player's run is over either way.
-void EnterWindowFlight(const FlightLog& flight, const std::filesystem::path& recording, std::time_t when);
+// Writes `hall` to `file` whole or not at all, for the player's eyes alone, while `lock` is held.
+Result<void> SaveHallOfFame(const std::filesystem::path& file, const HallOfFame& hall, const FileLock& lock);
 
-// --hall-of-fame: lists the hall on the standard output, each flight with its replay link on the page
-// at `pageAddress`; returns the exit status.
-int ListHallOfFame(std::string_view pageAddress);
+// What a flight is, whatever the date it was entered on: the recording its link carries, as the
+// recorder writes it (two links of one recording, deflated by the page and by zlib, are one flight); an
+// entry whose link reads as no recording is its link.
+std::string FlightOf(const HallEntry& entry);
+
+// Whether `entry` plays to what it claims, as the page checks an imported entry: its link's recording
+// replayed headless flies the pilot, the callsign and the score it states.
+Result<void> CheckHallEntry(const HallEntry& entry);
+
+// What became of a flight offered to a hall.
+enum class HallPlace { Entered, AlreadyThere, NotAmongTheBest };
+
+// Offers `entry` to `hall`: a flight already there, under any date, is not entered again.
+HallPlace OfferFlight(HallOfFame& hall, const HallEntry& entry);
 
 }  // namespace zef

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/pc_keys.h"
+#include "host/script/shown_text.h"
 #include "host/script/time_and_speed.h"
 
 namespace zef {
@@ -140,7 +141,7 @@ Result<std::vector<KeyStroke>> ReadKeyNames(Reader& in) {
       return Failure{"names a key with a blank or a control character in its name"};
     }
     std::optional<KeyStroke> stroke = KeyStrokeByName(*name);
-    if (!stroke) return Failure{"names no such key: " + std::string(*name)};
+    if (!stroke) return Failure{"names no such key: " + ShownText(*name)};
     keys.push_back(std::move(*stroke));
   }
   return keys;

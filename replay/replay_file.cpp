@@ -22,7 +22,7 @@ Result<Replay> ReadReplay(std::string_view linkOrFile) {
     return ReplayOfRecording(*text, "replay link");
   }
   const std::string path(linkOrFile);
-  const Result<std::string> file = ReadScriptFile(path);
+  const Result<std::string> file = ReadFileWithin(path, kMaxReplayFileBytes, "replay file");
   if (!file) return Failure{file.Error()};
   // A file of one line that is a link holds the link; anything else is a script.
   const std::string_view held = Trim(*file);

@@ -8,6 +8,7 @@
 #include "console/cp437.h"
 #include "console/decimal_text.h"
 #include "console/pc_keys.h"
+#include "host/script/shown_text.h"
 #include "host/script/time_and_speed.h"
 
 namespace zef {
@@ -115,11 +116,11 @@ Result<void> ReadKey(ScriptReader& reader, const ScriptLine& line) {
     return Failure{key ? "usage: key NAME [xN]" : "usage: " + std::string(line.command) + " NAME"};
   }
   const std::optional<KeyStroke> stroke = KeyStrokeByName(line.args[0]);
-  if (!stroke) return Failure{"no such key: " + line.args[0]};
+  if (!stroke) return Failure{"no such key: " + ShownText(line.args[0])};
   int count = 1;
   if (line.args.size() == 2) {
     const std::optional<int> n = key ? ParseCount(line.args[1]) : std::nullopt;
-    if (!n) return Failure{"expected a count such as x3 after the key, not " + line.args[1]};
+    if (!n) return Failure{"expected a count such as x3 after the key, not " + ShownText(line.args[1])};
     count = *n;
   }
   if (reader.script.commands.size() + 2 * static_cast<std::size_t>(count) > kMaxCommands) {
@@ -206,7 +207,7 @@ Result<Script> ParseScript(std::string_view text, std::string_view source) {
     if (line.command.empty()) continue;
     const auto* entry = std::find_if(std::begin(kCommands), std::end(kCommands),
                                      [&](const CommandEntry& e) { return e.name == line.command; });
-    const Result<void> read = entry == std::end(kCommands) ? Failure{"unknown command: " + std::string(line.command)}
+    const Result<void> read = entry == std::end(kCommands) ? Failure{"unknown command: " + ShownText(line.command)}
                                                            : entry->read(reader, line);
     if (!read) return Failure{std::string(source) + ":" + std::to_string(number) + ": " + read.Error()};
     if (entry->startsTheRun) reader.started = true;

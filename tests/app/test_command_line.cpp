@@ -136,16 +136,27 @@ TEST(CommandLine, StartTimeAndSpeed) {
 }
 
 TEST(CommandLine, EachMistakeSaysWhatTheOptionNeeds) {
+  constexpr const char* kOneOfThem =
+      "--script, --replay, --share, --hall-of-fame, --send and --challenge each say what to do: give one of them";
   const struct {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
       {{"--start-time", "25:00:00.00"}, "--start-time needs a time of day as HH:MM:SS.hh, not '25:00:00.00'"},
       {{"--out", "d"}, "--out needs --script or --replay: the window writes no files"},
-      {{"--script", "a", "--replay", "b"}, "--script, --replay, --share and --hall-of-fame each say what to do: give one of them"},
-      {{"--share", "a", "--replay", "b"}, "--script, --replay, --share and --hall-of-fame each say what to do: give one of them"},
+      {{"--script", "a", "--replay", "b"}, kOneOfThem},
+      {{"--share", "a", "--replay", "b"}, kOneOfThem},
+      {{"--send", "a", "--challenge", "--server", "http://h/"}, kOneOfThem},
+      {{"--send", "a"}, "--send and --challenge need --server: the hall of fame's address"},
+      {{"--server", "http://h/"}, "--server goes with --send or --challenge"},
+      {{"--send", "a", "--server", "ftp://h/"},
+       "--server needs the hall of fame's address, http://... or https://..., not 'ftp://h/'"},
+      {{"--challenge", "--server", "http://h/", "--start-time", "10:00:00.00"},
+       "--challenge starts at the flight of the day's time; it takes no --start-time"},
       {{"--replay", "a", "--record", "b"}, "--record is for the player's runs; a replay is a recording already"},
       {{"--page", "https://example.net/"}, "--page goes with --share or --hall-of-fame, which print links to the page"},
+      {{"--import", "hall.txt"},
+       "--import goes with --hall-of-fame: zefpilot --hall-of-fame --import FILE merges a hall into it"},
       {{"--share", "a", "--page", "https://example.net/#top"},
        "--page needs a web address without a fragment, not 'https://example.net/#top'"},
       {{"--speed", "0.001"}, "--speed needs a number from 0.01 to 1000, not '0.001'"},

@@ -2,12 +2,16 @@
 // exactly as --script plays the recording, and says so when the run ends otherwise than recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "app/command_line.h"
 #include "host/script/recorder.h"
+#include "host/script/shown_text.h"
 #include "host/script/time_and_speed.h"
+#include "replay/base64url.h"
+#include "replay/raw_deflate.h"
 #include "tests/app/zefpilot_fixture.h"
 #include "tests/support/read_file.h"
 #include "tests/support/recording.h"
@@ -24,6 +28,27 @@ using testing::ZefPilot;
 const std::string& Farewell() {
   static const std::string recording = testing::RecordingOf("idle\ntext 0\nkey Enter\n");
   return recording;
+}
+
+const std::string kStart = "start 12:00:00.00\nspeed 1\n";
+
+// The link of a recording that names one key, `name`, and holds no event: the bytes as
+// recording_bytes.h lays them out.
+std::string LinkOfKeyName(const std::string& name) {
+  std::string bytes(1, '\0');                       // the start: midnight
+  bytes += std::string("\0\0\0\0\0\0\xF0\x3F", 8);  // speed 1.0
+  bytes += '\x01';
+  bytes += static_cast<char>(name.size());
+  bytes += name;
+  bytes += std::string(3, '\0');  // no event, no time to the end, no end
+  return "#r1." + Base64UrlText(RawDeflate({bytes}));
+}
+
+// Whether `text` holds a control character, C0 (but the line's end), DEL or C1, or a byte of no UTF-8.
+bool HoldsAControl(const std::string& text) {
+  std::string lines = text;
+  std::replace(lines.begin(), lines.end(), '\n', ' ');
+  return !IsPlainText(lines);
 }
 
 std::string LastLine(const std::string& output) {
@@ -89,13 +114,35 @@ TEST_F(Replays, ABadLinkIsABadScript) {
       {"'#r9." + link.substr(link.find('.', link.find('#')) + 1) + "'",
        "zefpilot: the replay link is of version 9; this zefpilot reads version 1"},
       {Script("#r1.$$$\n", "bad.txt").string(), "bad.txt: the replay link holds '$', which is no base64url character"},
-      {(m_dir / "missing.zs").string(), "zefpilot: cannot read the script"},
+      {(m_dir / "missing.zs").string(), "zefpilot: cannot read the replay file"},
+      // A recording in a file is held to the link's rules.
+      {Script(kStart + "at 5\ndown Left\nat 3\nup Left\n", "back.zs").string(),
+       "back.zs: line 5: at 3.000000 goes back in time from 5.000000"},
+      {Script(kStart + "at 5\nup Left\n", "never-held.zs").string(),
+       "never-held.zs: line 4: lets go of a key that is not down"},
+      // No control character of a key's name reaches the terminal.
+      {"'" + LinkOfKeyName("\xC2\x9BJ") + "'", "the replay link names no such key: \\xC2\\x9BJ"},
+      {"'" + LinkOfKeyName("\x9BJ") + "'", "the replay link names no such key: \\x9BJ"},
+      {Script("start 12:00:00.00\nkey \xC2\x9BJ\n", "c1.zs").string(), "c1.zs:2: no such key: \\xC2\\x9BJ"},
   };
   for (const auto& c : cases) {
     const testing::ShellResult replayed = Zef("--replay " + c.replay + " --out " + (m_dir / "out").string());
     EXPECT_EQ(replayed.status, 2) << c.message;
     EXPECT_NE(replayed.output.find(c.message), std::string::npos) << replayed.output;
+    EXPECT_FALSE(HoldsAControl(replayed.output)) << replayed.output;
   }
+}
+
+TEST_F(Replays, ARecordingThatALinkCannotCarryIsNoReplayNorALinkButStillAScript) {
+  const std::string back = Script(kStart + "at 5\ndown Left\nat 3\nup Left\n", "back.zs").string();
+  const testing::ShellResult shared = Zef("--share " + back);
+  EXPECT_EQ(shared.status, 2) << shared.output;
+  EXPECT_NE(shared.output.find("back.zs: line 5: at 3.000000 goes back in time from 5.000000"), std::string::npos)
+      << shared.output;
+  // A script written by hand may wait, idle and go back in time: --script runs it as ever.
+  const testing::ShellResult run = Zef("--script " + back + " --out " + (m_dir / "out").string());
+  EXPECT_NE(run.status, 2) << run.output;
+  EXPECT_EQ(run.output.find("goes back in time"), std::string::npos) << run.output;
 }
 
 TEST_F(Replays, AReplayThatEndsOtherwiseThanRecordedSaysSoWithStatusOne) {
@@ -112,8 +159,8 @@ TEST_F(Replays, AReplayThatEndsOtherwiseThanRecordedSaysSoWithStatusOne) {
 TEST_F(Replays, OnlyARecordingMakesALink) {
   const testing::ShellResult shared = Zef("--share " + Script("idle\ntext 0\nkey Enter\n").string());
   EXPECT_EQ(shared.status, 2);
-  EXPECT_NE(shared.output.find("no replay link of"), std::string::npos) << shared.output;
-  EXPECT_NE(shared.output.find("line 1: idle is in no recording"), std::string::npos) << shared.output;
+  EXPECT_NE(shared.output.find((m_dir / "keys.zs").string() + ": line 1: idle is in no recording"), std::string::npos)
+      << shared.output;
 }
 
 }  // namespace

@@ -110,6 +110,20 @@ TEST_F(Installed, ScalableIconShowsThePixelsOfItsPng) {
   EXPECT_TRUE(drawn == png.rgb) << "the SVG's rectangles differ from the " << size << " x " << size << " PNG";
 }
 
+// Every option that `binary --help` names is in the man page `page` (roff's \- read as -).
+void ExpectEveryOptionOfTheHelp(const fs::path& binary, const std::string& page) {
+  const Result help = Shell(Quoted(binary) + " --help");
+  ASSERT_EQ(help.status, 0);
+  std::set<std::string> options;
+  const std::regex option(R"(--[a-z][a-z-]*)");
+  for (auto it = std::sregex_iterator(help.output.begin(), help.output.end(), option); it != std::sregex_iterator();
+       ++it)
+    options.insert(it->str());
+  EXPECT_GE(options.size(), 10u) << help.output;
+  for (const std::string& name : options)
+    EXPECT_TRUE(std::regex_search(page, std::regex(name + "([^a-z-]|$)"))) << name << " is not in the man page";
+}
+
 TEST_F(Installed, ManPageInSectionSixNamesEveryOptionOfTheHelp) {
   std::string page = ReadGzipped(ManPage());
   ASSERT_FALSE(page.empty()) << "no man page at " << ManPage();
@@ -121,17 +135,34 @@ TEST_F(Installed, ManPageInSectionSixNamesEveryOptionOfTheHelp) {
     EXPECT_NE(page.find(std::string(".SH ") + section + "\n"), std::string::npos) << section;
   for (const char* key : {"F11", "Alt+Enter", "F12", "Ctrl+F11", "Ctrl+F12", "Pause"})
     EXPECT_NE(page.find(key), std::string::npos) << key;
+  ExpectEveryOptionOfTheHelp(Binary(), page);
+}
 
-  const Result help = Shell(Quoted(Binary()) + " --help");
-  ASSERT_EQ(help.status, 0);
-  std::set<std::string> options;
-  const std::regex option(R"(--[a-z][a-z-]*)");
-  for (auto it = std::sregex_iterator(help.output.begin(), help.output.end(), option); it != std::sregex_iterator();
-       ++it)
-    options.insert(it->str());
-  EXPECT_GE(options.size(), 10u) << help.output;
-  for (const std::string& name : options)
-    EXPECT_TRUE(std::regex_search(page, std::regex(name + "([^a-z-]|$)"))) << name << " is not in the man page";
+TEST_F(Installed, TheServerComesWithItsManPageAndAHardenedUnit) {
+  const fs::path server = Binary().parent_path() / "zefpilot-server";
+  if (!fs::exists(fs::path(s_env["ZEF_BUILD_DIR"]) / "server" / "zefpilot-server")) {
+    GTEST_SKIP() << "this build has no zefpilot-server (ZEF_SERVER is off)";
+  }
+  const Result version = Shell(Quoted(server) + " --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.substr(0, version.output.find('\n')), "zefpilot-server " + s_env["ZEF_VERSION"]);
+  EXPECT_NE(version.output.find("CC BY-SA 4.0"), std::string::npos) << "it carries the glyphs too";
+
+  std::string page = ReadGzipped(ManPage().parent_path() / "zefpilot-server.6.gz");
+  ASSERT_FALSE(page.empty()) << "no man page beside " << ManPage();
+  page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+  EXPECT_NE(page.find(".TH ZEFPILOT-SERVER 6"), std::string::npos);
+  ExpectEveryOptionOfTheHelp(server, page);
+
+  std::ifstream in(Doc() / "examples" / "zefpilot-server.service");
+  ASSERT_TRUE(in) << "no example unit in " << Doc() / "examples";
+  std::stringstream unit;
+  unit << in.rdbuf();
+  for (const char* line : {"DynamicUser=yes", "StateDirectory=zefpilot-server", "NoNewPrivileges=yes",
+                           "ProtectSystem=strict", "CapabilityBoundingSet=\n", "--data ${STATE_DIRECTORY}"}) {
+    EXPECT_NE(unit.str().find(line), std::string::npos) << line;
+  }
+  EXPECT_NE(unit.str().find("ExecStart=/"), std::string::npos) << "the binary by its full path";
 }
 
 }  // namespace

@@ -28,10 +28,13 @@ TEST_F(Installed, DesktopEntryPassesDesktopFileValidate) {
 }
 
 // mandoc's style hints (lines over 80 bytes) are allowed; warnings and errors are not.
-TEST_F(Installed, ManPagePassesMandocLint) {
-  const Result r = Shell("mandoc -T lint -W warning " + Quoted(ManPage()));
-  EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(r.output, "");
+TEST_F(Installed, ManPagesPassMandocLint) {
+  for (const fs::path& page : {ManPage(), ManPage().parent_path() / "zefpilot-server.6.gz"}) {
+    if (page != ManPage() && !fs::exists(page)) continue;  // a build without the server
+    const Result r = Shell("mandoc -T lint -W warning " + Quoted(page));
+    EXPECT_EQ(r.status, 0) << page << ": " << r.output;
+    EXPECT_EQ(r.output, "") << page;
+  }
 }
 
 TEST_F(Installed, MetainfoNamesTheDesktopEntryTheLicencesAndThisRelease) {

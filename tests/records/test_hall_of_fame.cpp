@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
+#include "records/hall_of_fame_commands.h"
 #include "records/hall_of_fame_file.h"
 #include "tests/app/zefpilot_fixture.h"
 
@@ -18,8 +20,13 @@
 namespace zef {
 namespace {
 
+// An entry of a flight of its own, told by its link.
 HallEntry Entry(float score, std::string date, std::string pilot = "Maverick") {
-  return {std::move(pilot), "Red Five", score, std::move(date), "#r1.AAAA"};
+  std::string link = "#r1.A" + std::to_string(static_cast<int>(score)) + "A";
+  for (const char c : pilot + date) {
+    if (c != ' ' && c != ':') link += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  return {std::move(pilot), "Red Five", score, std::move(date), link};
 }
 
 std::vector<float> Scores(const HallOfFame& hall) {
@@ -34,6 +41,9 @@ TEST(HallOfFame, KeepsTheTenBestInScoreOrderTheEarlierFirstAmongEquals) {
   EXPECT_TRUE(hall.Enter(Entry(2000, "2026-12-26 09:00")));
   EXPECT_TRUE(hall.Enter(Entry(350, "2026-12-25 10:00", "Earlier")));
   EXPECT_FALSE(hall.Enter(Entry(2000, "2026-12-26 09:00"))) << "a flight already there";
+  HallEntry again = Entry(2000, "2026-12-26 09:00");
+  again.date = "2027-01-01 10:00";
+  EXPECT_FALSE(hall.Enter(again)) << "a flight already there, under another date";
   ASSERT_EQ(Scores(hall), (std::vector<float>{2000, 350, 350}));
   EXPECT_EQ(hall.Entries()[1].pilotName, "Earlier");
 
@@ -71,6 +81,10 @@ TEST(HallOfFame, RefusesTextThatIsNoHall) {
       {heading + "-0\t2026-12-26 09:00\tA\tB\t#r1.AAAA\n", "has no score"},
       {heading + "100\t26-12-2026 09:00\tA\tB\t#r1.AAAA\n", "has no date"},
       {heading + "100\t2026-12-26 09:00\tA\x1b[31m\tB\t#r1.AAAA\n", "has a name"},
+      {heading + "100\t2026-12-26 09:00\tA\x7F\tB\t#r1.AAAA\n", "has a name"},
+      {heading + "100\t2026-12-26 09:00\tA\xC2\x9BJ\tB\t#r1.AAAA\n", "has a name"},  // U+009B, CSI
+      {heading + "100\t2026-12-26 09:00\tA\tB\x9BJ\t#r1.AAAA\n", "has a name"},      // CSI, a raw byte
+      {heading + "100\t2026-12-26 09:00\tA\tB\xC0\x9B\t#r1.AAAA\n", "has a name"},   // CSI, overlong
       {heading + "100\t2026-12-26 09:00\tA\tB\thttps://evil.example/#r1.AAAA\n", "has no replay link"},
       {heading + "100\t2026-12-26 09:00\tA\tB\t#r1.AA\"><script>\n", "has no replay link"},
   };
@@ -165,7 +179,7 @@ TEST_F(WindowHallOfFame, ABrokenHallIsSaidAndLeftAsItIs) {
   std::ofstream(m_dir / "zefpilot" / "hall-of-fame.txt") << "not a hall\n";
   const testing::ShellResult listed =
       testing::Shell("XDG_DATA_HOME=" + m_dir.string() + " " + m_binary + " --hall-of-fame");
-  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(listed.status, 2) << "a hall that is no hall is bad input";
   EXPECT_NE(listed.output.find("does not begin with \"# ZEF Pilot hall of fame 1\""), std::string::npos)
       << listed.output;
 }
