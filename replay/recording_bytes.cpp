@@ -121,11 +121,11 @@ class Reader {
 };
 
 // The key table: each name, read as the script reader reads a key's name.
-Result<std::vector<KeyStroke>> ReadKeyNames(Reader& in) {
+Result<std::vector<InputEvent>> ReadKeyNames(Reader& in) {
   const Result<std::uint64_t> count = in.Number();
   if (!count) return Failure{count.Error()};
   if (*count > kMaxKeyNames) return Failure{"names more than " + std::to_string(kMaxKeyNames) + " keys"};
-  std::vector<KeyStroke> keys;
+  std::vector<InputEvent> keys;
   for (std::uint64_t i = 0; i < *count; ++i) {
     const Result<std::uint64_t> size = in.Number();
     if (!size) return Failure{size.Error()};
@@ -140,7 +140,7 @@ Result<std::vector<KeyStroke>> ReadKeyNames(Reader& in) {
                     [](char c) { return static_cast<std::uint8_t>(c) <= 0x20 || c == 0x7F; })) {
       return Failure{"names a key with a blank or a control character in its name"};
     }
-    std::optional<KeyStroke> stroke = KeyStrokeByName(*name);
+    std::optional<InputEvent> stroke = KeyStrokeByName(*name);
     if (!stroke) return Failure{"names no such key: " + ShownText(*name)};
     keys.push_back(std::move(*stroke));
   }
@@ -156,7 +156,7 @@ Result<Micros> Later(Micros at, std::uint64_t delta) {
 }
 
 // The events of the columns, written as the recorder writes them, up to the end.
-Result<void> ReadEvents(Reader& in, const std::vector<KeyStroke>& keys, Recorder& recorder) {
+Result<void> ReadEvents(Reader& in, const std::vector<InputEvent>& keys, Recorder& recorder) {
   const Result<std::uint64_t> count = in.Number();
   if (!count) return Failure{count.Error()};
   if (*count > in.Left() / kLeastEventBytes) return Reader::CutShort();
@@ -189,7 +189,7 @@ Result<void> ReadEvents(Reader& in, const std::vector<KeyStroke>& keys, Recorder
     if (index >= keys.size()) {
       return Failure{"names key " + std::to_string(index) + " of a table of " + std::to_string(keys.size())};
     }
-    const KeyStroke& key = keys[index];
+    const InputEvent& key = keys[index];
     const bool down = (kind - kFirstKeyEvent) % 2 == 0;
     if (down && !recorder.Press(at, key.key, key.bytes)) return Failure{"presses a key that no script names"};
     if (!down && !recorder.Release(at, key.key)) return Failure{"lets go of a key that is not down"};
@@ -275,7 +275,7 @@ Result<std::string> RecordingScript(std::string_view bytes) {
   if (*start >= kHundredthsADay) return Failure{"starts at no time of day: hundredth " + std::to_string(*start)};
   const Result<double> speed = in.Speed();
   if (!speed) return Failure{speed.Error()};
-  const Result<std::vector<KeyStroke>> keys = ReadKeyNames(in);
+  const Result<std::vector<InputEvent>> keys = ReadKeyNames(in);
   if (!keys) return Failure{keys.Error()};
   StringSink text;
   Recorder recorder({&text}, static_cast<Micros>(*start) * 10'000, *speed);

@@ -11,10 +11,11 @@ void Exchange::WakeWindow() {
   if (!m_wakePending.exchange(true) && m_wakeWindow) m_wakeWindow(Wake::Screen);
 }
 
-void Exchange::Send(WallEvent event) {
+void Exchange::Send(InputEvent event, WallTime wall, std::string note) {
   {
     const std::lock_guard lock(m_mutex);
-    m_inbox.push_back(std::move(event));
+    m_inbox.push_back(
+        {.kind = NextInput::Kind::Event, .event = std::move(event), .wall = wall, .note = std::move(note)});
   }
   m_programWakes.notify_one();
 }
@@ -30,8 +31,7 @@ void Exchange::RequestQuit() {
 void Exchange::Pause(WallTime wall) {
   {
     const std::lock_guard lock(m_mutex);
-    m_paused = true;
-    m_pausedAt = wall;
+    m_inbox.push_back({.kind = NextInput::Kind::Pause, .wall = wall});
   }
   m_programWakes.notify_one();
 }
@@ -39,8 +39,7 @@ void Exchange::Pause(WallTime wall) {
 void Exchange::Resume(WallTime wall) {
   {
     const std::lock_guard lock(m_mutex);
-    m_paused = false;
-    m_resumedAt = wall;
+    m_resumes.push_back(wall);
   }
   m_programWakes.notify_one();
 }
@@ -80,10 +79,9 @@ bool Exchange::AwaitOutcome(std::chrono::milliseconds timeout) const {
 NextInput Exchange::Await(std::optional<WallTime> until) {
   std::unique_lock lock(m_mutex);
   for (;;) {
-    if (m_quit) return {NextInput::Kind::Quit, {}, {}};
-    if (m_paused) return {NextInput::Kind::Pause, {}, m_pausedAt};
+    if (m_quit) return {.kind = NextInput::Kind::Quit};
     if (!m_inbox.empty()) {
-      NextInput next{NextInput::Kind::Event, std::move(m_inbox.front()), {}};
+      NextInput next = std::move(m_inbox.front());
       m_inbox.pop_front();
       return next;
     }
@@ -91,16 +89,18 @@ NextInput Exchange::Await(std::optional<WallTime> until) {
     if (*until == WallTime::max()) {
       m_programWakes.wait(lock);
     } else if (m_programWakes.wait_until(lock, *until) == std::cv_status::timeout) {
-      if (!m_quit && !m_paused && m_inbox.empty()) return {};
+      if (!m_quit && m_inbox.empty()) return {};
     }
   }
 }
 
 std::optional<WallTime> Exchange::AwaitResume() {
   std::unique_lock lock(m_mutex);
-  m_programWakes.wait(lock, [this] { return !m_paused || m_quit; });
+  m_programWakes.wait(lock, [this] { return !m_resumes.empty() || m_quit; });
   if (m_quit) return std::nullopt;
-  return m_resumedAt;
+  const WallTime resumed = m_resumes.front();
+  m_resumes.pop_front();
+  return resumed;
 }
 
 void Exchange::PublishScreen(Screen& staged, WallTime due) {

@@ -26,8 +26,9 @@ struct ProgramOutcome {
 };
 
 // Where the window's thread and the program's thread meet, and the only state they share besides the
-// tone timeline: input events in, the newest screen out, whether a line is read, the quit request, the
-// pause, the outcome.
+// tone timeline: input events in (the pause and its end among them, in the order they came: the
+// keyboard core holds whether the PC is paused), the newest screen out, whether a line is read, the
+// quit request, the outcome.
 class Exchange {
  public:
   // Why the window's thread should look: a new screen, or the program began or ended reading a line.
@@ -37,9 +38,11 @@ class Exchange {
 
   // --- The window's side ---
 
-  void Send(WallEvent event);
+  // An event at `wall`; `note` says, for a recording, what was really pressed.
+  void Send(InputEvent event, WallTime wall, std::string note = {});
   // The window was closed: the program ends at its next call into the host.
   void RequestQuit();
+  // The PC stands still from `wall`, after the events sent before, until a Resume.
   void Pause(WallTime wall);
   void Resume(WallTime wall);
   // The window has seen the latest wake-up; the next change wakes it again.
@@ -59,10 +62,11 @@ class Exchange {
 
   // --- The program's side ---
 
-  // The next thing for the program: a quit, a pause, or an event; waits for one until `until`
-  // (nothing: do not wait; WallTime::max(): no time limit).
+  // The next thing for the program: a quit, or an event or a pause in the order they came; waits for
+  // one until `until` (nothing: do not wait; WallTime::max(): no time limit).
   NextInput Await(std::optional<WallTime> until);
-  // While paused: waits for the end of the pause and returns its wall time, or nothing on a quit.
+  // After a pause: waits for its end and returns its wall time, or nothing on a quit. The events sent
+  // meanwhile wait for the next Await.
   std::optional<WallTime> AwaitResume();
   // Hands `staged` over as the newest screen, due at `due`; `staged` gets back a spare to fill next time.
   void PublishScreen(Screen& staged, WallTime due);
@@ -80,12 +84,10 @@ class Exchange {
   mutable std::mutex m_mutex;
   std::condition_variable m_programWakes;
   mutable std::condition_variable m_finished;
-  std::deque<WallEvent> m_inbox;
+  std::deque<NextInput> m_inbox;   // events and pauses
+  std::deque<WallTime> m_resumes;  // the ends of the pauses, not yet taken
   bool m_quit = false;
-  bool m_paused = false;
   bool m_readingLine = false;
-  WallTime m_pausedAt{};
-  WallTime m_resumedAt{};
   Presenter m_presenter;
   std::optional<ProgramOutcome> m_outcome;
 };

@@ -17,7 +17,7 @@ LiveWait LiveHost::Waiting(Micros now, Micros end) const {
   return wait;
 }
 
-void LiveHost::Stamp(const WallEvent& from, Micros deadline, InputEvent& event) {
+void LiveHost::Stamp(const NextInput& from, Micros deadline, InputEvent& event) {
   event = from.event;
   // After the last moment the program was told nothing had come, so that a replay hands the event over
   // in this same call: one at that moment would end the earlier wait instead.
@@ -58,10 +58,10 @@ bool LiveHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
       case NextInput::Kind::Event:
         // A look at the very moment by which nothing had come: the event is the next look's.
         if (deadline <= m_quiet) {
-          m_early = next.event;
+          m_early = next;
           return false;
         }
-        Stamp(next.event, deadline, event);
+        Stamp(next, deadline, event);
         return true;
       case NextInput::Kind::Quit: event = InputEvent{InputEvent::Kind::Quit, m_floor, 0, {}, 1.0}; return true;
       case NextInput::Kind::Rate:

@@ -49,7 +49,7 @@ class LiveHost : public Host {
   // The wait from `now` to `end` as the wall clock times it.
   LiveWait Waiting(Micros now, Micros end) const;
   // Gives the event its machine time, up to `deadline`, and writes it to the recording.
-  void Stamp(const WallEvent& from, Micros deadline, InputEvent& event);
+  void Stamp(const NextInput& from, Micros deadline, InputEvent& event);
 
   Recorder* m_recorder;
   Host* m_replay;
@@ -57,7 +57,7 @@ class LiveHost : public Host {
   Pacer m_pacer;
   Micros m_floor = 0;                // no event may be stamped earlier: the last stamp, the end of the last pause
   Micros m_quiet = -1;               // the latest machine time by which the program was told nothing had come
-  std::optional<WallEvent> m_early;  // an event that came at a look at that very moment
+  std::optional<NextInput> m_early;  // an event that came at a look at that very moment
   FlightLog m_flight;
 };
 

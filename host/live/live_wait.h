@@ -9,21 +9,14 @@
 
 namespace zef {
 
-// An input event as the platform saw it, stamped with the wall clock; the runtime gives it its machine
-// time.
-struct WallEvent {
-  InputEvent event{};
-  WallTime wall{};
-  std::string note{};  // for a recording: what was really pressed, when `event.key` only stands in for it
-};
-
 // What ends a wait of the program as the platform waits: an event, the quit, a pause, a replay watched
 // at another speed, or the wall clock reaching the wait's end.
 struct NextInput {
   enum class Kind { Event, Quit, Pause, Rate, Timeout } kind = Kind::Timeout;
-  WallEvent event;    // Event
-  WallTime wall{};    // Pause, Rate: its moment
-  double rate = 1.0;  // Rate: machine time runs this many times as fast as the wall clock from then on
+  InputEvent event{};  // Event: the runtime gives it the machine time of `wall`
+  WallTime wall{};     // Event, Pause, Rate: its moment
+  std::string note{};  // Event, for a recording: what was really pressed, when `event.key` only stands in for it
+  double rate = 1.0;   // Rate: machine time runs this many times as fast as the wall clock from then on
 };
 
 // One wait of the program, as the platform waits it out.

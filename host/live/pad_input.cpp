@@ -24,15 +24,15 @@ int Direction(double axis) { return axis > 0.5 ? 1 : axis < -0.5 ? -1 : 0; }
 
 }  // namespace
 
-std::set<std::string_view> PadInput::Wanted() {
-  std::set<std::string_view> wanted = PadKeysHeld(m_buttons, m_x, m_y);
-  std::erase_if(m_swallowed, [&](std::string_view code) { return !wanted.contains(code); });
-  for (std::string_view code : m_swallowed) wanted.erase(code);
+std::set<int> PadInput::Wanted() {
+  std::set<int> wanted = PadKeysHeld(m_buttons, m_x, m_y);
+  std::erase_if(m_swallowed, [&](int key) { return !wanted.contains(key); });
+  for (int key : m_swallowed) wanted.erase(key);
   return wanted;
 }
 
 void PadInput::Hold(Changes& out) {
-  const std::set<std::string_view> wanted = KeyboardShown() ? std::set<std::string_view>{} : Wanted();
+  const std::set<int> wanted = KeyboardShown() ? std::set<int>{} : Wanted();
   for (auto it = m_held.begin(); it != m_held.end();) {
     if (wanted.contains(*it)) {
       ++it;
@@ -41,8 +41,8 @@ void PadInput::Hold(Changes& out) {
     out.keys.emplace_back(*it, false);
     it = m_held.erase(it);
   }
-  for (std::string_view code : wanted) {
-    if (m_held.insert(code).second) out.keys.emplace_back(code, true);
+  for (int key : wanted) {
+    if (m_held.insert(key).second) out.keys.emplace_back(key, true);
   }
 }
 
@@ -57,7 +57,7 @@ void PadInput::Type(std::uint32_t pressed, int dx, int dy, Changes& out) {
   if ((pressed & kDpadDown) != 0) dy = 1;
   if (dx != 0) m_keyboard.Move(dx, 0);
   if (dy != 0) m_keyboard.Move(0, dy);
-  const auto type = [&](std::optional<KeyStroke> stroke) {
+  const auto type = [&](std::optional<InputEvent> stroke) {
     if (stroke) out.typed.push_back(std::move(*stroke));
   };
   if (Has(pressed, kA)) type(m_keyboard.PressSelected());
@@ -99,8 +99,14 @@ void PadInput::ReadingLine(bool reading, Changes& out) {
   Hold(out);
 }
 
+void PadInput::NewProgram(bool padPlayer) {
+  m_padPlayer = padPlayer;
+  m_reading = false;
+  m_keyboard = {};
+}
+
 void PadInput::ReleaseAll(Changes& out) {
-  for (std::string_view code : m_held) out.keys.emplace_back(code, false);
+  for (int key : m_held) out.keys.emplace_back(key, false);
   m_held.clear();
   Swallow();
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <set>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,13 +29,10 @@ struct PadState {
 // so the Start that ended a line does not press Enter once more.
 class PadInput {
  public:
-  // `padPlayer`: the player has just pressed a pad's button (the one that started the program).
-  explicit PadInput(bool padPlayer = false) : m_padPlayer(padPlayer) {}
-
   // What changed, for the keyboard core, which makes the PC's key events of them: the held keys' first.
   struct Changes {
-    std::vector<std::pair<std::string_view, bool>> keys;  // keys of the pad table going down (true) or up
-    std::vector<KeyStroke> typed;                          // pressed and let go on the on-screen keyboard
+    std::vector<std::pair<int, bool>> keys;  // keys of the pad table by their place, going down (true) or up
+    std::vector<InputEvent> typed;           // pressed and let go on the on-screen keyboard
   };
 
   // The pads as they are now: `buttons` has bit n set for standard button n held; `x` and `y` are the
@@ -44,19 +40,24 @@ class PadInput {
   void Update(std::uint32_t buttons, double x, double y, Changes& out);
   // The program began (true) or ended reading a line.
   void ReadingLine(bool reading, Changes& out);
+  // A new program, which reads no line yet, its on-screen keyboard at its first key in upper case.
+  // `padPlayer`: the player has just pressed a pad's button (the one that started the program).
+  void NewProgram(bool padPlayer);
   // A key of the keyboard went down: the player types there.
   void KeyboardUsed() { m_padPlayer = false; }
   // The pads lost the focus with the window or the tab: every key they hold comes up.
   void ReleaseAll(Changes& out);
 
   bool KeyboardShown() const { return m_reading && m_padPlayer; }
+  // Whether the player's last press was a pad's.
+  bool PadPlayer() const { return m_padPlayer; }
   // Whether the pads hold a key of the pad table down.
   bool HoldsKeys() const { return !m_held.empty(); }
   const PadKeyboard& Keyboard() const { return m_keyboard; }
 
  private:
   // The keys the pads hold now, less those held across a change of use.
-  std::set<std::string_view> Wanted();
+  std::set<int> Wanted();
   void Hold(Changes& out);
   // What the pads hold now does nothing until let go.
   void Swallow();
@@ -64,8 +65,8 @@ class PadInput {
 
   std::uint32_t m_buttons = 0;
   double m_x = 0.0, m_y = 0.0;
-  std::set<std::string_view> m_held;       // the pad table's keys down on the PC
-  std::set<std::string_view> m_swallowed;  // keys held across a change of use
+  std::set<int> m_held;       // the pad table's keys down on the PC
+  std::set<int> m_swallowed;  // keys held across a change of use
   bool m_reading = false;
   bool m_padPlayer = false;
   PadKeyboard m_keyboard;

@@ -57,11 +57,11 @@ char PadKeyboard::Character(const Key& key) const {
   return m_upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::optional<KeyStroke> PadKeyboard::Press(Action action) {
+std::optional<InputEvent> PadKeyboard::Press(Action action) {
   switch (action) {
     case Action::Type: {
       const char c = Character(kKeys[static_cast<std::size_t>(m_selected)]);
-      return KeyStroke{ScanCodeOfCharacter(static_cast<std::uint8_t>(c)), std::string(1, c)};
+      return CharacterStroke(static_cast<std::uint8_t>(c));
     }
     case Action::Shift: m_upper = !m_upper; return std::nullopt;
     case Action::Space: return NamedKeyStroke(*FindNamedKey("Space"), Modifier::None);

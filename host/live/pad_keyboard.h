@@ -28,9 +28,9 @@ class PadKeyboard {
   // The highlight moves one key in a direction; it wraps around at the edges.
   void Move(int columns, int rows);
   // What the key `action` does: the press to type, if it types one (Shift only changes the case).
-  std::optional<KeyStroke> Press(Action action);
+  std::optional<InputEvent> Press(Action action);
   // Presses the highlighted key.
-  std::optional<KeyStroke> PressSelected() { return Press(Keys()[m_selected].action); }
+  std::optional<InputEvent> PressSelected() { return Press(Keys()[m_selected].action); }
 
   int Selected() const { return m_selected; }
   bool Upper() const { return m_upper; }

@@ -48,7 +48,7 @@ ScriptCommand Command(ScriptCommand::Kind kind, int line, Micros micros = 0) {
   return c;
 }
 
-void AddStroke(Script& script, int line, const KeyStroke& stroke, bool press, bool release) {
+void AddStroke(Script& script, int line, const InputEvent& stroke, bool press, bool release) {
   ScriptCommand c = Command(ScriptCommand::Kind::Press, line);
   c.key = stroke.key;
   if (press) {
@@ -104,8 +104,8 @@ Result<void> ReadText(ScriptReader& reader, const ScriptLine& line) {
   if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
   if (typed.empty()) return Failure{"text needs the characters to type"};
   for (char c : Utf8ToCp437(typed)) {
-    AddStroke(reader.script, line.number, {ScanCodeOfCharacter(static_cast<std::uint8_t>(c)), std::string(1, c)}, true,
-              true);
+    const InputEvent stroke{.key = ScanCodeOfCharacter(static_cast<std::uint8_t>(c)), .bytes = std::string(1, c)};
+    AddStroke(reader.script, line.number, stroke, true, true);
   }
   return {};
 }
@@ -115,7 +115,7 @@ Result<void> ReadKey(ScriptReader& reader, const ScriptLine& line) {
   if (line.args.empty() || line.args.size() > 2) {
     return Failure{key ? "usage: key NAME [xN]" : "usage: " + std::string(line.command) + " NAME"};
   }
-  const std::optional<KeyStroke> stroke = KeyStrokeByName(line.args[0]);
+  const std::optional<InputEvent> stroke = KeyStrokeByName(line.args[0]);
   if (!stroke) return Failure{"no such key: " + ShownText(line.args[0])};
   int count = 1;
   if (line.args.size() == 2) {

@@ -39,7 +39,7 @@ std::optional<std::string> ScriptKeyName(std::uint16_t key, std::string_view byt
   // The plainest name first; each is taken only if the reader's own table reads it back as this press,
   // so the writer restates none of the keyboard's rules.
   const auto readsBack = [&](const std::string& name) {
-    const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
+    const std::optional<InputEvent> stroke = KeyStrokeByName(name);
     return stroke && stroke->key == key && stroke->bytes == bytes;
   };
   // A character names itself, but for the blank, which a script's words cannot hold.

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "console/cp437.h"
-#include "host/live/key_places.h"
+#include "host/live/pc_press.h"
 
 namespace zef {
 

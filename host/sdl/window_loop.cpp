@@ -9,7 +9,6 @@
 #include <iostream>
 #include <string_view>
 
-#include "console/pc_keys.h"
 #include "host/live/volume.h"
 #include "host/render/png.h"
 #include "host/render/screen_json.h"
@@ -37,9 +36,6 @@ double NextSpeed(double speed, bool faster) {
   }
   return speed;
 }
-
-// The key that leaves a replay.
-const std::uint16_t kEscKey = FindNamedKey("Esc")->code;
 
 // zefpilot-2024-05-01-153012.png in the current folder, or -2, -3... after it when that is taken.
 std::string ScreenshotName() {
@@ -85,6 +81,7 @@ void WindowLoop::Start(const ProgramBody& program) {
   m_exchange.SetRefresh(m_refreshes->Grid());
   m_host = std::make_unique<WindowHost>(m_exchange, m_timeline, m_horizon, m_recorder.get(), SteadyClock::now(),
                                         m_settings.replay);
+  m_keys.ProgramBegan(m_settings.replay != nullptr);
   m_program = std::make_unique<ProgramThread>(
       *m_host, m_exchange, options, program,
       [this](const Console& console, const ProgramOutcome& outcome) { RecordEnd(console, outcome); });
@@ -108,6 +105,12 @@ int WindowLoop::Run() {
     SDL_Event event;
     std::vector<KeyAction> actions;
     const bool woken = SDL_WaitEventTimeout(&event, TimeoutMillis()) != 0;
+    // The keys that come after the end are the keyboard core's to judge as such.
+    if (!m_outcome && (m_outcome = m_exchange.Outcome())) {
+      if (!m_outcome->message.empty()) std::cerr << "zefpilot: " << m_outcome->message << "\n";
+      m_keys.ProgramEnded();
+      UpdateTitle();
+    }
     // Each look at the events follows the line first: the pads type on their keyboard while it is read.
     m_keys.ReadingLine(m_exchange.ReadingLine(), actions);
     if (woken) Handle(event, actions);
@@ -124,13 +127,7 @@ int WindowLoop::Run() {
     // The pad's on-screen keyboard is drawn again only when it comes, goes or changes.
     const PadInput& pad = m_keys.Pads();
     if (m_pads && m_video->ShowPadKeyboard(pad.KeyboardShown() ? &pad.Keyboard() : nullptr)) m_redraw = true;
-    if (m_closeRequested) return Close();
-
-    if (!m_outcome && (m_outcome = m_exchange.Outcome())) {
-      if (!m_outcome->message.empty()) std::cerr << "zefpilot: " << m_outcome->message << "\n";
-      UpdateTitle();
-    }
-    if (m_leave) return Close();
+    if (m_closeRequested || m_leave) return Close();
     PresentIfDue();
   }
 }
@@ -201,21 +198,9 @@ void WindowLoop::Act(const KeyAction& action) {
   const WallTime now = SteadyClock::now();
   using Kind = KeyAction::Kind;
   switch (action.kind) {
-    case Kind::Key: {
-      const bool press = action.event.kind == InputEvent::Kind::KeyPress;
-      if (m_outcome) {
-        // As at the DOS prompt after the program: the next key goes on.
-        if (press && !action.modifierOnly) m_leave = true;
-        return;
-      }
-      if (m_settings.replay != nullptr) {
-        // The recording's keys play; the player's only leave.
-        if (press && action.event.key == kEscKey) m_leave = true;
-        return;
-      }
-      m_exchange.Send({.event = action.event, .wall = now, .note = action.note});
-      return;
-    }
+    case Kind::Key: m_exchange.Send(action.event, now, action.note); return;
+    case Kind::LeaveReplay:
+    case Kind::GoOn: m_leave = true; return;
     case Kind::ToggleFullscreen:
       m_video->ToggleFullscreen();
       m_redraw = m_repaintAll = true;
@@ -224,14 +209,14 @@ void WindowLoop::Act(const KeyAction& action) {
     case Kind::Slower:
     case Kind::Faster: {
       const double speed = NextSpeed(m_speed, action.kind == Kind::Faster);
-      if (speed == m_speed || m_outcome || m_settings.replay != nullptr) return;
+      if (speed == m_speed) return;
       m_speed = speed;
-      m_exchange.Send({.event = {.kind = InputEvent::Kind::Speed, .speed = speed}, .wall = now});
+      m_exchange.Send({.kind = InputEvent::Kind::Speed, .speed = speed}, now);
       UpdateTitle();
       return;
     }
     case Kind::Pause:
-      if (!m_outcome) m_exchange.Pause(now);
+      m_exchange.Pause(now);
       UpdateTitle();
       return;
     case Kind::Resume:

@@ -70,11 +70,11 @@ class WindowLoop {
   std::unique_ptr<ProgramThread> m_program;
 
   SdlKeys m_sdlKeys;
-  KeyboardCore m_keys{{.hostKeys = true}};
+  KeyboardCore m_keys{{}};
   double m_speed;
   std::optional<ProgramOutcome> m_outcome;
   bool m_closeRequested = false;
-  bool m_leave = false;  // a key after the end
+  bool m_leave = false;  // a key after the end, or the player left a replay
 
   Screen m_front;
   bool m_haveScreen = false;

@@ -8,26 +8,41 @@
 #include "console/json.h"
 #include "host/live/volume.h"
 #include "host/render/picture_layout.h"
+#include "host/web/web_keys.h"
 
 namespace zef::page {
 
 namespace {
 
 // Each returns at once; `ZefPage` is page.js's object.
-EM_JS(int, JsNextKey, (char* code, char* key, int size), {
+
+// The page's next key event, as it came: 0 for none, else its kind in the low three bits (1: a key of
+// the page's keyboard, with its code and key) and for a key whether it went down, the modifiers and
+// whether it repeats.
+constexpr int kDeviceKey = 2, kDeviceText = 3, kKeysLost = 4;
+constexpr int kDown = 8, kShift = 16, kCtrl = 32, kAlt = 64, kNumLock = 128, kRepeat = 256;
+EM_JS(int, JsNextKey, (char* code, int codeSize, char* key, int keySize), {
   const e = ZefPage.nextKey();
   if (!e) return 0;
-  if (e.lost) return 1 | 128;
-  stringToUTF8(e.code, code, size);
-  stringToUTF8(e.key, key, size);
-  return 1 | (e.down ? 2 : 0) | (e.shift ? 4 : 0) | (e.ctrl ? 8 : 0) | (e.alt ? 16 : 0) | (e.numLock ? 32 : 0) |
-         (e.repeat ? 64 : 0);
+  if (e.type === "beforeinput") {
+    stringToUTF8(e.inputType, code, codeSize);
+    stringToUTF8(e.data || "", key, keySize);
+    return 3;
+  }
+  if (!(e instanceof KeyboardEvent)) return 4;
+  stringToUTF8(e.code, code, codeSize);
+  stringToUTF8(e.key, key, keySize);
+  return (e.target === ZefPage.deviceField ? 2 : 1) | (e.type === "keydown" ? 8 : 0) | (e.shiftKey ? 16 : 0) |
+         (e.ctrlKey ? 32 : 0) | (e.altKey ? 64 : 0) | (e.getModifierState("NumLock") ? 128 : 0) | (e.repeat ? 256 : 0);
 });
+
 EM_JS(void, JsDescribeKeys, (const char* json), { ZefPage.describeKeys(JSON.parse(UTF8ToString(json))); });
 EM_JS(int, JsPadCount, (), { return ZefPage.pads.length; });
 EM_JS(double, JsPadButtons, (int pad), { return ZefPage.pads[pad].buttons; });
 EM_JS(double, JsPadAxis, (int pad, int axis), { return axis === 0 ? ZefPage.pads[pad].x : ZefPage.pads[pad].y; });
 EM_JS(int, JsStartRequested, (), { return ZefPage.takeStart(); });
+EM_JS(void, JsAskStart, (int byPad), { ZefPage.goOn(byPad !== 0); });
+EM_JS(void, JsToggleFullscreen, (), { ZefPage.toggleFullscreen(); });
 EM_JS(int, JsReplayControls, (), {
   const r = ZefPage.replay;
   return (r.paused ? 1 : 0) | (r.leave ? 2 : 0) | (r.rate << 2);
@@ -58,21 +73,31 @@ EM_JS(void, JsPlaySamples, (const float* samples, int count, double startSeconds
 
 }  // namespace
 
-bool NextKey(KeyMessage& message) {
-  char code[64] = {};
-  char key[64] = {};
-  const int bits = JsNextKey(code, key, sizeof code);
-  if (bits == 0) return false;
-  using Kind = KeyMessage::Kind;
-  message = {.kind = (bits & 128) != 0 ? Kind::FocusLost : (bits & 2) != 0 ? Kind::Down : Kind::Up,
-             .repeat = (bits & 64) != 0,
-             .code = code,
-             .key = key,
-             .shift = (bits & 4) != 0,
-             .ctrl = (bits & 8) != 0,
-             .alt = (bits & 16) != 0,
-             .numLock = (bits & 32) != 0};
-  return true;
+void TakeKeys(KeyboardCore& keys, std::vector<KeyAction>& out) {
+  char code[64];
+  char key[256];  // the device's keyboard may insert a few characters at once
+  for (int bits; (bits = JsNextKey(code, sizeof code, key, sizeof key)) != 0;) {
+    const int kind = bits & 7;
+    if (kind == kKeysLost) {
+      keys.FocusLost(out);
+      continue;
+    }
+    if (kind == kDeviceText) {
+      TakeDeviceText(code, key, keys, out);
+      continue;
+    }
+    const KeyEvent event{.down = (bits & kDown) != 0,
+                         .repeat = (bits & kRepeat) != 0,
+                         .shift = (bits & kShift) != 0,
+                         .ctrl = (bits & kCtrl) != 0,
+                         .alt = (bits & kAlt) != 0,
+                         .numLock = (bits & kNumLock) != 0};
+    if (kind == kDeviceKey) {
+      TakeDeviceKey(event, code, key, keys, out);
+    } else {
+      TakePageKey(event, code, key, keys, out);
+    }
+  }
 }
 
 void DescribeKeys(std::span<const std::string_view> gameCodes, std::span<const TouchButton> touchButtons) {
@@ -103,6 +128,8 @@ PadState ReadPads() {
 }
 
 StartRequest StartRequested() { return static_cast<StartRequest>(JsStartRequested()); }
+void AskStart(bool byPad) { JsAskStart(byPad ? 1 : 0); }
+void ToggleFullscreen() { JsToggleFullscreen(); }
 ReplayControls ReadReplayControls() {
   const int bits = JsReplayControls();
   return {(bits & 1) != 0, std::max(1, bits >> 2), (bits & 2) != 0};

@@ -4,8 +4,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/machine_time.h"
+#include "host/live/keyboard_core.h"
 #include "host/live/pad_input.h"
 #include "host/live/pad_keyboard.h"
 #include "host/web/touch_buttons.h"
@@ -15,19 +17,10 @@ namespace zef::page {
 // The web host's only way to the page (page.js): keys, the canvas, Web Audio, the tab's visibility.
 // Everything here returns at once; the host yields to the browser only through Sleep.
 
-// A key as the page saw it go down or up, every one of them as it came, or the page losing the keys.
-struct KeyMessage {
-  // FocusLost: the page lost the focus, or the tab was hidden.
-  enum class Kind { Down, Up, FocusLost };
-  Kind kind = Kind::Down;
-  bool repeat = false;  // KeyboardEvent.repeat
-  std::string code{};   // KeyboardEvent.code: the key's place ("" for the device's keyboard's text)
-  std::string key{};    // KeyboardEvent.key: the character it types, or the key's name
-  bool shift = false, ctrl = false, alt = false, numLock = false;
-};
-
-// The next key from the page's queue; false when there is none.
-bool NextKey(KeyMessage& message);
+// Hands the page's keys to `keys` as they came, the page's adapter (web_keys.h) turning each into the
+// core's key events: the keyboard's, the device's own keyboard's in the field it types into, and the
+// page losing the keys (the focus gone, or the tab hidden).
+void TakeKeys(KeyboardCore& keys, std::vector<KeyAction>& out);
 // What the page needs of the keys, handed over once at the start: the codes of the keys it must keep
 // from the browser (the game takes them), and its touch screen's buttons.
 void DescribeKeys(std::span<const std::string_view> gameCodes, std::span<const TouchButton> touchButtons);
@@ -35,11 +28,16 @@ void DescribeKeys(std::span<const std::string_view> gameCodes, std::span<const T
 // The game pads in the standard mapping, each as the page read it, taken together (Gamepad.buttons[n]
 // is bit n).
 PadState ReadPads();
-// Whether the player asked for a (new) program: the first gesture, or a key, a click or a pad's button
-// after the end.
-// A replay: the page has handed over a recording to watch (the program's keys come from it).
+// Whether the player asked for a (new) program: a click or a tap while none runs, or the key that went
+// on (AskStart). A replay: the page has handed over a recording to watch (the program's keys come from
+// it).
 enum class StartRequest { None, ByPlayer, ByPad, Replay };
 StartRequest StartRequested();
+// A key went on while no program runs (`byPad`: a pad's button): the page starts what a gesture would,
+// the replay it offers or a flight.
+void AskStart(bool byPad);
+// Alt+Enter: the page goes to fullscreen, or comes back from it.
+void ToggleFullscreen();
 // Whether a developer asked the page to keep the trace of each run, as `--out` writes it natively.
 bool TraceWanted();
 // The program began at machine time 0 (the audio clock starts with it), a replay's or the player's,

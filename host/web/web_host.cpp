@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "host/web/page.h"
-#include "host/web/web_keys.h"
 
 namespace zef {
 
@@ -22,28 +21,35 @@ Micros MicrosFrom(WallTime from, WallTime to) {
 }
 }  // namespace
 
-WebHost::WebHost(WallTime start, bool padPlayer, Recorder* recorder, Host* replay)
-    : LiveHost(start, recorder, replay),
-      m_start(start),
-      m_keys({.hostKeys = false, .padPlayer = padPlayer}),
-      m_sound(page::SampleRate()),
-      m_lastTurn(start) {
+WebHost::WebHost(WallTime start, KeyboardCore& keys, Recorder* recorder, Host* replay)
+    : LiveHost(start, recorder, replay), m_start(start), m_keys(keys), m_sound(page::SampleRate()), m_lastTurn(start) {
   page::DescribePadKeyboard(PadKeyboard::Keys());
 }
 
-void WebHost::Queue(std::vector<KeyAction>& actions) {
+void WebHost::Act(std::vector<KeyAction>& actions) {
+  using Kind = KeyAction::Kind;
   for (KeyAction& action : actions) {
-    if (action.kind == KeyAction::Kind::Key) m_pending.push_back(std::move(action.event));
+    switch (action.kind) {
+      case Kind::Key: m_pending.push_back(std::move(action.event)); break;
+      case Kind::LeaveReplay: m_left = true; break;
+      case Kind::ToggleFullscreen: page::ToggleFullscreen(); break;
+      // The window's own keys, which a browser keeps, and the key that goes on, which comes once the
+      // program has ended.
+      case Kind::Screenshot:
+      case Kind::Slower:
+      case Kind::Faster:
+      case Kind::Pause:
+      case Kind::Resume:
+      case Kind::GoOn: break;
+    }
   }
 }
 
 void WebHost::TakeKeys() {
-  // A replay's keys are the recording's: the page's keys only steer the replay.
-  if (Replaying()) return;
   std::vector<KeyAction> actions;
-  for (page::KeyMessage message; page::NextKey(message);) TakePageKey(message, m_keys, actions);
+  page::TakeKeys(m_keys, actions);
   m_keys.TakePads(page::ReadPads(), actions);
-  Queue(actions);
+  Act(actions);
   ShowPadKeyboard();
 }
 
@@ -52,7 +58,7 @@ void WebHost::ReadingLine(bool reading) {
   page::ReadingLine(reading);
   std::vector<KeyAction> actions;
   m_keys.ReadingLine(reading, actions);
-  Queue(actions);
+  Act(actions);
   ShowPadKeyboard();
 }
 
@@ -91,12 +97,12 @@ std::optional<NextInput> WebHost::FollowReplayControls(const LiveWait& wait) {
   if (!Replaying()) return std::nullopt;
   m_controls = page::ReadReplayControls();
   const WallTime now = SteadyClock::now();
-  if (m_controls.leave) return NextInput{NextInput::Kind::Quit, {}, now};
+  if (LeftReplay()) return NextInput{.kind = NextInput::Kind::Quit, .wall = now};
   if (m_controls.rate == m_rate) return std::nullopt;
   m_rate = m_controls.rate;
   // A replay watched faster than it was flown is silent from where the machine has got.
   m_sound.Mute(m_rate != 1, wait.FinalAt(now));
-  return NextInput{NextInput::Kind::Rate, {}, now, static_cast<double>(m_rate)};
+  return NextInput{.kind = NextInput::Kind::Rate, .wall = now, .rate = static_cast<double>(m_rate)};
 }
 
 bool WebHost::WaitForInput(Micros now, Micros deadline, InputEvent& event) {
@@ -118,9 +124,9 @@ std::optional<RunEnd> WebHost::ShareableEnd() const {
 NextInput WebHost::Await(const LiveWait& wait) {
   for (bool turned = false;; turned = true) {
     if (std::optional<NextInput> steered = FollowReplayControls(wait)) return *steered;
-    if (MustStandStill()) return {NextInput::Kind::Pause, {}, SteadyClock::now()};
+    if (MustStandStill()) return {.kind = NextInput::Kind::Pause, .wall = SteadyClock::now()};
     if (!m_pending.empty()) {
-      NextInput next{NextInput::Kind::Event, {.event = std::move(m_pending.front()), .wall = SteadyClock::now()}};
+      NextInput next{.kind = NextInput::Kind::Event, .event = std::move(m_pending.front()), .wall = SteadyClock::now()};
       m_pending.pop_front();
       return next;
     }
@@ -146,7 +152,8 @@ std::optional<WallTime> WebHost::AwaitResume(Micros) {
     page::Sleep(kLongestWaitMillis);
     if (!Replaying()) continue;
     m_controls = page::ReadReplayControls();
-    if (m_controls.leave) return std::nullopt;
+    TakeKeys();
+    if (LeftReplay()) return std::nullopt;
   }
   return SteadyClock::now();
 }

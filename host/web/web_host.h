@@ -20,11 +20,11 @@ namespace zef {
 // replay's pause, is a pause.
 class WebHost final : public LiveHost {
  public:
-  // Machine time 0 is due at `start`; `padPlayer`: a pad's button started the program. `recorder` (may
-  // be null) writes down every event the program takes. With `replay`, a host in virtual time (the
-  // headless host on a recording), its events are the program's, each at its own machine time, and the
-  // page's keys only steer the replay: pause, speed, leave.
-  WebHost(WallTime start, bool padPlayer, Recorder* recorder = nullptr, Host* replay = nullptr);
+  // Machine time 0 is due at `start`; `keys` are the page's for all its programs, told by the caller
+  // that this one began. `recorder` (may be null) writes down every event the program takes. With
+  // `replay`, a host in virtual time (the headless host on a recording), its events are the program's,
+  // each at its own machine time, and the page's keys and bar only steer the replay: pause, speed, leave.
+  WebHost(WallTime start, KeyboardCore& keys, Recorder* recorder = nullptr, Host* replay = nullptr);
 
   // The page learns whether the program waits for the player's keys with no time limit.
   bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override;
@@ -37,8 +37,8 @@ class WebHost final : public LiveHost {
   // program waiting for a key since then. Nothing at any other moment.
   std::optional<RunEnd> ShareableEnd() const;
 
-  // Whether the player left the replay (which ends it).
-  bool LeftReplay() const { return m_controls.leave; }
+  // Whether the player left the replay (which ends it), with Esc or the bar's buttons.
+  bool LeftReplay() const { return m_left || m_controls.leave; }
 
   // The program has ended: the last screen is drawn and the speaker's last tones are sent.
   void Finish(Micros now);
@@ -58,8 +58,8 @@ class WebHost final : public LiveHost {
   int WaitingTurn(WallTime wall, WallTime until) const;
   // Keys from the page and the pads, into m_pending.
   void TakeKeys();
-  // The PC's keys of `actions`, into m_pending: the page has no keys of its own.
-  void Queue(std::vector<KeyAction>& actions);
+  // What the keys do: the PC's into m_pending, the player leaving a replay, the page's fullscreen.
+  void Act(std::vector<KeyAction>& actions);
   // The pad's on-screen keyboard as it now stands, to the page when it changed.
   void ShowPadKeyboard();
   // A replay's speed and leaving as the page's bar sets them, during `wait`.
@@ -67,11 +67,12 @@ class WebHost final : public LiveHost {
   bool MustStandStill() const { return page::Hidden() || (Replaying() && m_controls.paused); }
 
   WallTime m_start;
-  KeyboardCore m_keys;
+  KeyboardCore& m_keys;
   WebPicture m_picture;
   WebSound m_sound;
   page::ReplayControls m_controls;  // as the page's bar last stood
   int m_rate = 1;                   // the replay's speed that machine time runs at
+  bool m_left = false;              // Esc left the replay
   std::deque<InputEvent> m_pending;
   std::optional<Micros> m_waitingSince;  // the program waits for the player's keys with no time limit
   bool m_shareable = false;              // as the page was last told

@@ -26,12 +26,13 @@ struct GoingRun {
   const WebHost* host;
 };
 
-// What lives from one run in the page to the next: the player's latest run, the replay asked for, and
-// the player's run while it goes on.
+// What lives from one run in the page to the next: the player's latest run, the replay asked for, the
+// player's run while it goes on, and the keys, whose keyboard core knows what is held across an end.
 struct Session {
   WebRun latest;
   std::optional<Replay> replay;
   std::optional<GoingRun> going;
+  KeyboardCore keys{{.inBrowser = true}};
 };
 
 Session& TheSession() {
@@ -39,10 +40,22 @@ Session& TheSession() {
   return session;
 }
 
-page::StartRequest AwaitStart() {
+// While no program runs: the player's click or tap, or the key that goes on.
+page::StartRequest AwaitStart(KeyboardCore& keys) {
   for (;;) {
     if (const page::StartRequest request = page::StartRequested(); request != page::StartRequest::None) return request;
-    page::Sleep(1000);
+    std::vector<KeyAction> actions;
+    page::TakeKeys(keys, actions);
+    keys.TakePads(page::ReadPads(), actions);
+    bool asked = false;
+    for (const KeyAction& action : actions) {
+      if (action.kind == KeyAction::Kind::ToggleFullscreen) page::ToggleFullscreen();
+      if (action.kind == KeyAction::Kind::GoOn && !asked) {
+        page::AskStart(keys.Pads().PadPlayer());
+        asked = true;
+      }
+    }
+    if (!asked) page::Sleep(1000);
   }
 }
 
@@ -59,10 +72,13 @@ void PlayersRun(const ProgramBody& program, bool padPlayer) {
   StringSink trace;
   if (page::TraceWanted()) options.trace = &trace;
   page::ProgramBegan(false);
-  WebHost host(SteadyClock::now(), padPlayer, &recorder);
+  KeyboardCore& keys = TheSession().keys;
+  keys.ProgramBegan(false, padPlayer);
+  WebHost host(SteadyClock::now(), keys, &recorder);
   Console console(host, options);
   TheSession().going = GoingRun{&recording, &host};
   const ProgramEnd end = RunToEnd(console, program);
+  keys.ProgramEnded();
   Tell(end);
   recorder.End({console.Now(), end.status});
   TheSession().going.reset();
@@ -77,9 +93,12 @@ void Watch(const ProgramBody& program, Replay replay) {
   // The recording's keys as a headless run takes them; the page only paces them.
   HeadlessHost keys(std::move(replay.script), {kForever});
   page::ProgramBegan(true);
-  WebHost host(SteadyClock::now(), false, nullptr, &keys);
+  KeyboardCore& playersKeys = TheSession().keys;
+  playersKeys.ProgramBegan(true);
+  WebHost host(SteadyClock::now(), playersKeys, nullptr, &keys);
   Console console(host, options);
   const ProgramEnd end = RunToEnd(console, program);
+  playersKeys.ProgramEnded();
   const RunEnd ended{console.Now(), end.status};
   host.Finish(console.Now());
   std::string note;
@@ -107,7 +126,7 @@ const WebRun& LatestWebRun() { return TheSession().latest; }
 int RunWeb(const ProgramBody& program) {
   page::DescribeKeys(GameCodes(), TouchButtons());
   for (;;) {
-    const page::StartRequest request = AwaitStart();
+    const page::StartRequest request = AwaitStart(TheSession().keys);
     Session& session = TheSession();
     if (request == page::StartRequest::Replay && session.replay) {
       Replay replay = std::move(*session.replay);

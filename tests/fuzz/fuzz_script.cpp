@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t at = 0;
   for (int words = 0; words < 64 && at < text.size(); ++words) {
     const std::size_t end = std::min(text.find_first_of(" \t\n", at), text.size());
-    if (const std::optional<KeyStroke> stroke = KeyStrokeByName(text.substr(at, end - at))) {
+    if (const std::optional<InputEvent> stroke = KeyStrokeByName(text.substr(at, end - at))) {
       ZEF_FUZZ_CHECK(stroke->bytes.size() <= 2);
     }
     if (const std::optional<Micros> t = ParseTimeOfDay(text.substr(at, end - at))) {

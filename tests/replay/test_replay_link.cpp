@@ -44,7 +44,7 @@ std::string ThreeMinuteFlight() {
   std::mt19937 random(1984);
   Micros t = 0;
   const auto type = [&](std::string_view name) {
-    const KeyStroke key = *KeyStrokeByName(name);
+    const InputEvent key = *KeyStrokeByName(name);
     recorder.Press(t += 150'000 + random() % 300'000, key.key, key.bytes);
     recorder.Release(t += 60'000 + random() % 90'000, key.key);
   };

@@ -41,18 +41,30 @@ export class Person {
   }
 
   // A key held down until `until` (async) holds, then for as long as a person takes to let go: the
-  // release comes after the screen has changed.
+  // release comes after the screen has changed. Meanwhile it repeats as a keyboard repeats a key held,
+  // half a second after it went down and then every 33 ms: each repeat is a keydown of its own, marked
+  // as a repeat, as the browser sends it.
   async holdAcross(key, until, timeoutMillis) {
-    await this.page.keyboard.down(key);
+    await Within(this.page.keyboard.down(key), `${key} going down`);
     const end = Date.now() + timeoutMillis;
-    while (!(await until())) {
-      if (Date.now() > end) {
-        await this.page.keyboard.up(key);
-        throw new Error(`nothing changed while ${key} was held`);
+    let repeatAt = Date.now() + 500;
+    const repeatUntil = async (done) => {
+      while (!(await done())) {
+        if (Date.now() > end) {
+          await this.page.keyboard.up(key);
+          throw new Error(`nothing changed while ${key} was held`);
+        }
+        if (Date.now() >= repeatAt) {
+          // puppeteer sends a second keydown of a key held as the keyboard's repeat.
+          await Within(this.page.keyboard.down(key), `${key} repeating`);
+          repeatAt += 33;
+        }
+        await Sleep(Math.max(1, Math.min(20, repeatAt - Date.now())));
       }
-      await Sleep(20);
-    }
-    await Sleep(this.holdMillis());
+    };
+    await repeatUntil(until);
+    const letGoAt = Date.now() + this.holdMillis();
+    await repeatUntil(async () => Date.now() >= letGoAt);
     await Within(this.page.keyboard.up(key), `${key} going up`);
     await Sleep(this.gapMillis());
   }

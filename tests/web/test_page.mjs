@@ -187,6 +187,17 @@ async function KeyboardRun(browser, server) {
   const samePlace = (placed) => Math.abs(placed.w - menuPlace.w) <= 1 && Math.abs(placed.h - menuPlace.h) <= 1 &&
                                 Math.abs(placed.w / placed.h - 4 / 3) < 0.01;
 
+  // Alt+Enter goes fullscreen and comes back, as in the window: the keyboard core's host key, which
+  // the menu never sees.
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  for (const goes of [true, false]) {
+    await Within(page.keyboard.down('Alt'), 'Alt going down');
+    await person.press('Enter');
+    await Within(page.keyboard.up('Alt'), 'Alt going up');
+    Expect(await Eventually(async () => (await fullscreen()) === goes), `Alt+Enter ${goes ? 'goes fullscreen' : 'comes back'}`);
+  }
+  Expect(await AtMenu(page) && await page.evaluate(() => ZefPage.waiting), 'the menu still waits after Alt+Enter');
+
   // 0 Enter: the farewell ends the program while Enter is still down.
   await person.press('0');
   await person.press('Enter');
@@ -258,10 +269,18 @@ async function KeyboardRun(browser, server) {
   Expect(await page.evaluate(() => ZefPage.state) === 'running', 'Esc during the credits does not end them');
   await Wait(page, () => ZefPage.picture?.width === 320 && ZefPage.state === 'running', 'the credits', 1000);
   Expect(await Eventually(() => AtClosingLine(page), 20000), 'the closing line of the credits');
-  // A key held across the end of the credits: it is let go when the program has ended.
-  await person.holdAcross('ArrowUp', () => page.evaluate(() => ZefPage.state === 'ended'), 30000);
+  // Enter held through the end of the credits, repeating as a keyboard repeats it, and let go once the
+  // program has ended: neither the key nor its repeats start the next program.
+  await person.holdAcross('Enter', () => page.evaluate(() => ZefPage.state === 'ended'), 30000);
   await Screenshot(page, 'keyboard-end');
-  await EndsAndRests(browser, page, 'the credits to their end, with a key held across it');
+  Expect(await page.evaluate(() => ZefPage.state) === 'ended' && !(await AtMenu(page)),
+         'Enter held through the end of the credits, its repeats and all, starts no new program: the last screen stays');
+  await EndsAndRests(browser, page, 'the credits to their end, with Enter held across it');
+  Expect(await page.evaluate(() => !document.getElementById('share').hidden), 'the end offers to share the flight');
+  // A lone modifier is no key to go on with.
+  await person.press('Shift');
+  await Sleep(300);
+  Expect(await page.evaluate(() => ZefPage.state) === 'ended', 'Shift alone after the end starts no new program');
   await StartsAnew(page, () => person.click('#monitor'), 'a click after the credits');
   Expect(page.problems.length === 0, 'no console errors: ' + page.problems.join('; '));
   await HeldToItsTasks(page, 'a keyboard player');

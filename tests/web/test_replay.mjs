@@ -225,6 +225,14 @@ async function Watch(browser, server, flight) {
   Expect(await again.evaluate(() => ZefPage.watchedScript()) === script,
          `the page reads the native link (${nativeLink.stdout.trim().length} characters against the page's ${flight.link.length}) as the same script`);
   await page.screenshot({ path: join(artifacts, 'hall-of-fame.png') });
+  // Esc, a key as a person presses it, leaves the replay (in its own tab, once the other's picture is
+  // taken: a tab behind another draws no frames to take).
+  const leaving = new Person(again, random);
+  await leaving.click('#monitor');
+  await Wait(again, () => ZefPage.replaying, 'the native link\'s replay', 5000);
+  await leaving.press('Escape');
+  await Wait(again, () => ZefPage.state === 'ended', 'the replay left', 5000);
+  Expect(/You left the replay/.test(await statusLine(again)), `Esc leaves a replay ("${await statusLine(again)}")`);
   Expect(problems.length === 0, 'no console errors: ' + problems.join('; '));
   await context.close();
 }

@@ -39,7 +39,7 @@
     audio.suspend();
   }
 
-  const keys = [];
+  const keys = [];  // the key events for the program, as they came: it decides what each does
   let state = 'idle';      // idle: the start line; running; ended: the last screen stays
   let startRequested = null;  // who asked for a new program: 'player' (keys, mouse or touch), 'pad' or 'replay'
   let nextStart = null;   // what a gesture starts instead of a flight (flights.js): gives 'replay' or null
@@ -87,52 +87,56 @@
     if (gain && window.Module && Module._ZefSpeakerGain) gain.gain.value = saved.muted ? 0 : Module._ZefSpeakerGain(saved.volume);
   }
 
-  // The program sleeps until its time or until something happens during the sleep that it must see.
+  // The program sleeps until its time or until something happens during the sleep that it must see. In
+  // the task that opens the audio it sleeps on, and goes on in the next.
   let wake = null;
+  let openingSound = false;
   function Wake() {
-    if (wake) wake();
+    if (wake && !openingSound) wake();
   }
 
-  // Keys go to a running program only: one that comes when none runs starts the next (a press) or is
-  // nobody's (a release), and must not wait in the queue for a program that never takes it. They go
-  // as they come, repeats and all: the program's keyboard core decides what each does.
-  function push(down, code, key, e) {
-    if (state !== 'running' || replaying) return;
+  // Every key event goes to the program as it came, repeats and all, whether a program runs or not: the
+  // program's keyboard core decides what each does, and which key starts the next. So does the page
+  // losing the focus or its tab hidden, at which the program lets go of every key held.
+  function push(e) {
+    keys.push(e);
     Wake();
-    keys.push({ down, code, key, repeat: !!(e && e.repeat), shift: !!(e && e.shiftKey), ctrl: !!(e && e.ctrlKey),
-                alt: !!(e && e.altKey), numLock: !!(e && e.getModifierState && e.getModifierState('NumLock')) });
   }
 
-  // The page lost the focus or the tab was hidden: the program lets go of every key held.
-  function lose() {
-    if (state !== 'running' || replaying) return;
-    Wake();
-    keys.push({ lost: true });
-  }
-
-  // A gesture of the player: it starts a program unless one runs (`byPad`: the gesture was a pad's).
-  function gesture(byPad = false) {
-    const opening = !audio;
-    if (opening) {
+  // Sound may start only after a gesture of the player's: the first makes the audio context.
+  function wakeSound() {
+    if (!audio) {
       const Context = window.AudioContext || window.webkitAudioContext;
       // A fresh browser starts its audio service inside the first context it makes, whatever page asks
       // (60 ms and more on a small machine): its span is measured, for the tests to tell the browser's
-      // work from the page's.
+      // work from the page's, and the program does not add its own to that task.
       const begun = performance.now();
       audio = new Context({ latencyHint: 'interactive' });
       performance.measure('zefpilot: new AudioContext', { start: begun });
+      openingSound = true;
+      setTimeout(() => {
+        openingSound = false;
+        Wake();
+      }, 0);
       gain = audio.createGain();
       gain.connect(audio.destination);
       applyVolume();
     }
     if (audio.state === 'suspended' && !resting) audio.resume();
-    if (state !== 'running') {
-      startRequested = (nextStart && nextStart()) || (byPad ? 'pad' : 'player');
-      // The first program starts in a task after the one that opened the audio, not on top of it.
-      if (opening) setTimeout(Wake, 0); else Wake();
-      return true;
-    }
-    return false;
+  }
+
+  // The player asks for a program (`byPad`: with a pad's button): it starts unless one runs.
+  function askStart(byPad = false) {
+    if (state === 'running') return false;
+    startRequested = (nextStart && nextStart()) || (byPad ? 'pad' : 'player');
+    Wake();
+    return true;
+  }
+
+  // A click or a tap: it starts a program unless one runs.
+  function gesture() {
+    wakeSound();
+    return askStart();
   }
 
   // The replay's controls: each change reaches the program at once, even while it stands paused.
@@ -156,34 +160,29 @@
 
   function onKeyDown(e) {
     if (e.target === typing) return;
-    if (gameCodes.has(e.code) && !(e.altKey && e.code === 'Enter')) e.preventDefault();
+    if (gameCodes.has(e.code)) e.preventDefault();
     hideTouch();
-    if (gesture()) return;
-    // Keys do not steer a replay: Esc leaves it.
-    if (replaying) {
-      if (e.code === 'Escape') steerReplay({ leave: true });
-      return;
-    }
-    push(true, e.code, e.key, e);
+    wakeSound();
+    push(e);
   }
 
   function onKeyUp(e) {
     if (e.target === typing) return;
     if (gameCodes.has(e.code)) e.preventDefault();
-    push(false, e.code, e.key, e);
+    push(e);
   }
 
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
-  window.addEventListener('blur', lose);
+  window.addEventListener('blur', push);
   monitor.addEventListener('pointerdown', () => {
     if (!touching()) monitor.focus();
     gesture();
   });
   monitor.addEventListener('dblclick', toggleFullscreen);
-  document.addEventListener('visibilitychange', () => {
+  document.addEventListener('visibilitychange', (e) => {
     Wake();
-    if (document.hidden) lose();
+    if (document.hidden) push(e);
     if (!audio) return;
     if (document.hidden) audio.suspend(); else if (!resting) audio.resume();
   });
@@ -224,23 +223,18 @@
     const on = (e) => {
       e.preventDefault();
       fingers.add(e.pointerId);
-      push(true, code, '', null);
+      push(new KeyboardEvent('keydown', { code }));
     };
     const off = (e) => {
       if (!fingers.delete(e.pointerId) || fingers.size > 0) return;
       e.preventDefault();
-      push(false, code, '', null);
+      push(new KeyboardEvent('keyup', { code }));
     };
     button.addEventListener('pointerdown', (e) => {
       // A touch is held by the element it began on; let go, the finger meets the buttons it slides onto.
       if (button.hasPointerCapture(e.pointerId)) button.releasePointerCapture(e.pointerId);
       if (gesture()) {
         e.preventDefault();
-        return;
-      }
-      if (replaying) {
-        e.preventDefault();
-        if (code === 'Escape') steerReplay({ leave: true });
         return;
       }
       steering.add(e.pointerId);
@@ -253,22 +247,20 @@
     button.addEventListener('pointercancel', off);
     button.addEventListener('pointerleave', off);
   }
-  // The device's own keyboard types into a hidden field while the program waits for keys.
+  // The device's own keyboard types into a hidden field while the program waits for keys: what it
+  // inserts there, which stays empty, and its keys go to the program as they come.
   typing.addEventListener('beforeinput', (e) => {
     e.preventDefault();
-    const press = (code, key) => { push(true, code, key, null); push(false, code, key, null); };
-    if (e.inputType === 'deleteContentBackward') press('Backspace', 'Backspace');
-    else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') press('Enter', 'Enter');
-    else if (e.data) for (const c of e.data) press('', c);
+    push(e);
   });
-  typing.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter') { e.preventDefault(); push(true, 'Enter', 'Enter', null); push(false, 'Enter', 'Enter', null); }
-  });
+  typing.addEventListener('keydown', push);
+  typing.addEventListener('keyup', push);
 
   // The game pads, read at every display refresh while one is there and handed to the program each as
-  // it is (the program takes them together; host/live/pad_input.cpp says what each button does); a new
-  // button on any of them starts the program.
+  // it is (the program takes them together; host/live/pad_input.cpp says what each button does, and
+  // which starts a program).
   let pads = [];  // each standard pad as it was last read: its buttons (bit n: button n) and left stick
+  let padsTaken = true;  // the program has read `pads` since the last reading
   const kIdlePadMillis = 50;
   let padsPolled = false;
   let padSeen = false;
@@ -283,12 +275,17 @@
       now.push({ index: p.index, buttons: buttons >>> 0, x: p.axes[0], y: p.axes[1] });
     }
     const before = (index) => pads.find((q) => q.index === index) ?? { buttons: 0, x: 0, y: 0 };
-    if (now.some((p) => (p.buttons & ~before(p.index).buttons) !== 0)) gesture(true);
+    // A button stays pressed until the program has seen it: pressed before the program has loaded, or
+    // between two of its looks, it still reaches it.
+    if (!padsTaken) for (const p of now) p.buttons = (p.buttons | before(p.index).buttons) >>> 0;
+    // A new button is a gesture, which may start the sound; what it does is the program's.
+    if (now.some((p) => (p.buttons & ~before(p.index).buttons) !== 0)) wakeSound();
     // A pad in use takes the overlay's place; one that only lies connected leaves it.
     const used = now.some((p) => { const q = before(p.index); return p.buttons !== q.buttons || p.x !== q.x || p.y !== q.y; });
     if (used) hideTouch();
     if (used || now.length !== pads.length) Wake();
     pads = now;
+    padsTaken = false;
     const connected = now.length > 0;
     padSeen ||= connected;
     // A pad is read at every display refresh while a program runs and one is there, and 20 times a
@@ -415,7 +412,10 @@
     requestAnimationFrame(draw);
   }
   const page = {
-    get pads() { return pads; },
+    get pads() {
+      padsTaken = true;
+      return pads;
+    },
     replay,
     get replaying() { return replaying; },
     get loaded() { return loaded; },
@@ -438,6 +438,7 @@
       return true;
     },
     layOut: () => layOut(),
+    toggleFullscreen,
     get state() { return state; },
     // A developer's switch: with `zefTraceRuns = true` set before a run starts, the page keeps the run's
     // trace, as `--out` writes it natively; ZefPage.trace() gives the latest run's.
@@ -446,6 +447,9 @@
     get picture() { return programImage(); },
     get padKeyboard() { return padKeys.classList.contains('shown') ? padKeys.querySelector('.selected').textContent : null; },
     nextKey: () => keys.shift(),
+    deviceField: typing,
+    // The program's keyboard core took a key to go on with, while no program runs.
+    goOn: (byPad) => askStart(byPad),
     describeKeys({ gameCodes: codes, touchButtons }) {
       gameCodes = new Set(codes);
       for (const button of touchButtons) addTouchButton(button);
@@ -463,7 +467,6 @@
       if (!isReplay) note = '';
       page.onBegan?.(isReplay);
       showLines();
-      keys.length = 0;
       audioOffset = audio ? audio.currentTime + kAudioLag : 0;
       nextSampleTime = 0;
       clearTimeout(restTimer);
@@ -478,7 +481,6 @@
       if (audio && audio.state === 'suspended' && !document.hidden && !resting) audio.resume();
       waitingForKeys = false;
       typingWanted = false;
-      keys.length = 0;
       typing.blur();
       showLines();
       page.onEnded?.(wasReplay);

@@ -69,11 +69,10 @@ TEST(HandOver, KeysInScreensAndTonesOutThenQuit) {
                           [&](const Console&, const ProgramOutcome&) { ended = true; });
     const std::string typed = "abcdefghij";
     for (std::size_t i = 0; i < typed.size(); ++i) {
-      const std::optional<KeyStroke> stroke = KeyStrokeByName(std::string(1, typed[i]));
+      const std::optional<InputEvent> stroke = KeyStrokeByName(std::string(1, typed[i]));
       ASSERT_TRUE(stroke);
-      exchange.Send({.event = {.kind = InputEvent::Kind::KeyPress, .key = stroke->key, .bytes = stroke->bytes},
-                     .wall = SteadyClock::now()});
-      exchange.Send({.event = {.kind = InputEvent::Kind::KeyRelease, .key = stroke->key}, .wall = SteadyClock::now()});
+      exchange.Send(*stroke, SteadyClock::now());
+      exchange.Send({.kind = InputEvent::Kind::KeyRelease, .key = stroke->key}, SteadyClock::now());
       if (i == 4) {
         exchange.Pause(SteadyClock::now());
         std::this_thread::sleep_for(milliseconds(30));
@@ -129,11 +128,10 @@ TEST(HandOver, TheWindowLearnsWhileALineIsRead) {
   ASSERT_EQ(lineWakes.load(), 1);
   EXPECT_TRUE(exchange.ReadingLine());
   for (const char* name : {"a", "Enter"}) {
-    const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
+    const std::optional<InputEvent> stroke = KeyStrokeByName(name);
     ASSERT_TRUE(stroke);
-    exchange.Send({.event = {.kind = InputEvent::Kind::KeyPress, .key = stroke->key, .bytes = stroke->bytes},
-                   .wall = SteadyClock::now()});
-    exchange.Send({.event = {.kind = InputEvent::Kind::KeyRelease, .key = stroke->key}, .wall = SteadyClock::now()});
+    exchange.Send(*stroke, SteadyClock::now());
+    exchange.Send({.kind = InputEvent::Kind::KeyRelease, .key = stroke->key}, SteadyClock::now());
   }
   ASSERT_TRUE(exchange.AwaitOutcome(milliseconds(20000)));
   EXPECT_FALSE(exchange.ReadingLine());

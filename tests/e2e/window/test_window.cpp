@@ -319,6 +319,45 @@ TEST_F(WindowTest, EscLeavesAReplay) {
   EXPECT_EQ(replay->Wait(seconds(2)), 0) << replay->Stderr();
 }
 
+// A debriefing's message: its head line in blue on the 640 x 480 screen, which the window shows at 1.5
+// times, row 5 from column 10.
+bool DebriefingShown(const Picture& window) {
+  for (int y = kOverscan + 4 * 24; y < kOverscan + 5 * 24; ++y) {
+    for (int x = kOverscan + 9 * 12; x < kOverscan + 40 * 12; ++x) {
+      if (Near(window.At(x, y), kBlue)) return true;
+    }
+  }
+  return false;
+}
+
+// As at the DOS prompt after a program, the window closes at a new press of a key once the program
+// has ended: the key held across the end does not close it, nor does a modifier alone.
+TEST_F(WindowTest, AKeyHeldAcrossTheEndOfTheCreditsClosesNothingANewPressDoes) {
+  auto probe = Start({Probe(), "debriefing"});
+  ASSERT_TRUE(m_window);
+  ASSERT_TRUE(WaitForPicture(DebriefingShown)) << "the debriefing did not show";
+  const std::string window = std::to_string(*m_window);
+  // Each key held as a person holds it.
+  const auto hold = [&](
+                        const std::string& key, milliseconds held, const std::function<void()>& meanwhile = [] {}) {
+    const auto letGo = std::chrono::steady_clock::now() + held;
+    ASSERT_TRUE(m_display.Run({"xdotool", "windowfocus", "--sync", window, "keydown", key}));
+    meanwhile();
+    std::this_thread::sleep_until(letGo);
+    ASSERT_TRUE(m_display.Run({"xdotool", "keyup", key}));
+  };
+  // Esc at the debriefing is the first key the credits find: they end the program at once, while it is
+  // still held.
+  bool endedWhileHeld = false;
+  hold("Escape", milliseconds(140), [&] { endedWhileHeld = WaitForTitle("ended", milliseconds(100)); });
+  ASSERT_TRUE(endedWhileHeld) << m_display.Title(*m_window);
+  hold("shift", milliseconds(90));
+  std::this_thread::sleep_for(milliseconds(300));
+  ASSERT_TRUE(probe->Running()) << "a key held across the end, or Shift alone, closed the window";
+  hold("space", milliseconds(110));
+  EXPECT_EQ(probe->Wait(seconds(5)), 0) << probe->Stderr();
+}
+
 TEST_F(WindowTest, ClosingTheWindowAtTheMenuEndsAtOnceWithStatusZero) {
   auto zefpilot = Start({Binary()});
   ASSERT_TRUE(m_window);

@@ -1,7 +1,7 @@
 // One table of keys for both adapters of the keyboard core: the window's test sends each case as SDL's
 // events, the page's as the page's KeyboardEvents, each through its adapter into a keyboard core as its
-// host wires them, and both must give the same PC keys (the window acts on the host's own keys, the
-// page has none).
+// host wires them, while the player's program runs, and both must give the same PC keys (the window
+// acts on all the host's own keys, the page on Alt+Enter alone).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ struct Key {
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // Whether the host has keys of its own (KeyboardCore::Options::hostKeys).
-  virtual bool HostKeys() const = 0;
+  // Whether the host is a browser's page (KeyboardCore::Options::inBrowser).
+  virtual bool InBrowser() const = 0;
   // `repeat`: the platform's own repeat of a key held.
   virtual void Down(const Key& key, bool repeat = false) = 0;
   virtual void Up(const Key& key) = 0;
@@ -41,7 +41,7 @@ using Kind = KeyAction::Kind;
 
 // A PC key's press or release of the key a script names `name`.
 inline void ExpectKey(const KeyAction& action, InputEvent::Kind kind, const std::string& name) {
-  const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
+  const std::optional<InputEvent> stroke = KeyStrokeByName(name);
   ASSERT_TRUE(stroke) << name;
   EXPECT_EQ(action.kind, Kind::Key) << name;
   EXPECT_EQ(action.event.kind, kind) << name;
@@ -59,7 +59,8 @@ struct PressCase {
   std::string bytes;  // what it queues
   const char* note = "";      // for a recording, what was really pressed
   bool modifierOnly = false;  // Shift, Ctrl, Alt or a lock key alone
-  Kind host = Kind::Key;      // one of the host's own keys: its action where the host has them
+  Kind host = Kind::Key;      // one of the host's own keys: its action in the window
+  bool inBrowserToo = false;  // and in the page
 };
 
 inline void CheckPress(Keyboard& keyboard, const PressCase& c) {
@@ -68,9 +69,10 @@ inline void CheckPress(Keyboard& keyboard, const PressCase& c) {
   keyboard.Up(c.key);
   for (KeyAction& action : keyboard.Take()) all.push_back(std::move(action));
   if (c.host != Kind::Key) {
-    // Never the PC's, with its release; nothing at all where the host has no keys of its own.
-    ASSERT_EQ(all.size(), keyboard.HostKeys() ? 1U : 0U);
-    if (keyboard.HostKeys()) {
+    // Never the PC's, with its release; nothing at all where the host has not that key.
+    const bool hosts = !keyboard.InBrowser() || c.inBrowserToo;
+    ASSERT_EQ(all.size(), hosts ? 1U : 0U);
+    if (hosts) {
       EXPECT_EQ(all[0].kind, c.host);
     }
     return;
@@ -98,7 +100,10 @@ inline const PressCase kPressCases[] = {
     // The key where a US keyboard has "y" types "z" on a German one.
     {"the_layouts_z", {.code = "KeyY", .label = 'z', .text = "z"}, "z", "z"},
     {"e_acute", {.code = "Quote", .text = "\xC3\xA9"}, "\xC3\xA9", "\x82"},
-    {"euro_sign_code_page_437_cannot_show", {.code = "KeyE", .label = 'e', .text = "\xE2\x82\xAC"}, "Shift", "",
+    {"euro_sign_code_page_437_cannot_show",
+     {.code = "KeyE", .label = 'e', .text = "\xE2\x82\xAC"},
+     "Shift",
+     "",
      "U+20AC"},
     // A dead key: the accent waits for the next key, and the key was still pressed.
     {"dead_key", {.code = "Backquote"}, "Shift", "", "key 53, no character"},
@@ -134,7 +139,11 @@ inline const PressCase kPressCases[] = {
     {"shift", {.code = "ShiftLeft", .shift = true}, "Shift", "", "", true},
     {"ctrl", {.code = "ControlRight", .ctrl = true}, "Ctrl", "", "", true},
     {"alt", {.code = "AltLeft", .alt = true}, "Alt", "", "", true},
+    {"right_alt", {.code = "AltRight", .alt = true}, "Alt", "", "", true},
     {"caps_lock", {.code = "CapsLock"}, "Shift", "", "CapsLock", true},
+    {"num_lock", {.code = "NumLock"}, "Shift", "", "NumLock", true},
+    // The keypad's + goes by the character it types.
+    {"keypad_plus", {.code = "NumpadAdd", .label = '+', .text = "+"}, "+", "+"},
     // Keys no PC had.
     {"meta", {.code = "MetaLeft"}, nullptr, ""},
     {"f13", {.code = "F13"}, nullptr, ""},
@@ -142,8 +151,8 @@ inline const PressCase kPressCases[] = {
     {"unidentified", {.code = "Unidentified"}, nullptr, ""},
     // The host's own keys never reach the PC.
     {"f11", {.code = "F11"}, nullptr, "", "", false, Kind::ToggleFullscreen},
-    {"alt_enter", {.code = "Enter", .alt = true}, nullptr, "", "", false, Kind::ToggleFullscreen},
-    {"alt_keypad_enter", {.code = "NumpadEnter", .alt = true}, nullptr, "", "", false, Kind::ToggleFullscreen},
+    {"alt_enter", {.code = "Enter", .alt = true}, nullptr, "", "", false, Kind::ToggleFullscreen, true},
+    {"alt_keypad_enter", {.code = "NumpadEnter", .alt = true}, nullptr, "", "", false, Kind::ToggleFullscreen, true},
     {"f12", {.code = "F12"}, nullptr, "", "", false, Kind::Screenshot},
     {"ctrl_f11", {.code = "F11", .ctrl = true}, nullptr, "", "", false, Kind::Slower},
     {"ctrl_f12", {.code = "F12", .ctrl = true}, nullptr, "", "", false, Kind::Faster},
@@ -209,7 +218,7 @@ inline const Scenario kScenarios[] = {
        k.Down({.code = "F12"});
        k.Down({.code = "F12"}, true);
        k.Up({.code = "F12"});
-       EXPECT_EQ(k.Take().size(), k.HostKeys() ? 1U : 0U);
+       EXPECT_EQ(k.Take().size(), k.InBrowser() ? 0U : 1U);
        k.Down(kSpace);
        const std::vector<KeyAction> out = k.Take();
        ASSERT_EQ(out.size(), 1U);

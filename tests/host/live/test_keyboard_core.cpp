@@ -1,7 +1,9 @@
 // The keyboard core's rules beyond a key's own press (tests/host/live/key_cases.h has those, through
-// both adapters): the pause, the game pads' keys, the focus, and a host without keys of its own.
+// both adapters): the pause, the game pads' keys, the focus, the browser's host keys, and what the
+// player's keys do in a replay and after the program's end.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "host/live/key_cases.h"
@@ -22,8 +24,11 @@ KeyEvent Down(int place, const char* text = "") { return {.place = place, .text 
 KeyEvent Up(int place) { return {.down = false, .place = place}; }
 constexpr int kSpaceKey = 0x2C, kShiftKey = 0xE1, kPauseKey = 0x48, kLeftKey = 0x50;
 
+// A keyboard core while the player's program runs.
 struct Core {
-  explicit Core(bool hostKeys = true, bool padPlayer = false) : keys({.hostKeys = hostKeys, .padPlayer = padPlayer}) {}
+  explicit Core(bool inBrowser = false, bool padPlayer = false) : keys({.inBrowser = inBrowser}) {
+    keys.ProgramBegan(false, padPlayer);
+  }
   KeyboardCore keys;
   std::vector<KeyAction> out;
   Core& Take(const KeyEvent& event) {
@@ -116,7 +121,7 @@ TEST(KeyboardCore, AKeyHeldByTheKeyboardAndAPadIsOneKey) {
 }
 
 TEST(KeyboardCore, ThePadsKeyboardTypesKeysLetGoAtOnceAndAKeyOfTheKeyboardPutsItAway) {
-  Core k(true, true);
+  Core k(false, true);
   k.keys.ReadingLine(true, k.out);
   ASSERT_TRUE(k.keys.Pads().KeyboardShown());
   const std::vector<KeyAction> typed = k.Pads(kA).Pads(0).Done();
@@ -145,8 +150,8 @@ TEST(KeyboardCore, LosingTheFocusLetsGoOfThePadsKeysWhichDoNothingUntilLetGo) {
   ExpectKey(b[0], Press::KeyPress, "Esc");
 }
 
-TEST(KeyboardCore, WithoutKeysOfItsOwnAHostNeitherPausesNorSwallowsTheNextKey) {
-  Core k(false);
+TEST(KeyboardCore, InABrowserPauseNeitherHoldsThePcNorSwallowsTheNextKey) {
+  Core k(true);
   k.Take(Down(kPauseKey)).Take(Up(kPauseKey)).Take(Down(kSpaceKey, " ")).Take(Up(kSpaceKey));
   EXPECT_FALSE(k.keys.Paused());
   const std::vector<KeyAction> out = k.Done();

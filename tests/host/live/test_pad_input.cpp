@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::uint32_t kA = 1U << 0, kB = 1U << 1, kX = 1U << 2, kY = 1U << 3, kStart = 1U << 9;
 constexpr std::uint32_t kUp = 1U << 12, kDown = 1U << 13, kLeft = 1U << 14, kRight = 1U << 15;
+// The keys' places, as HID usages.
+constexpr int kSpaceKey = 0x2C, kEnterKey = 0x28, kLeftKey = 0x50;
+using Keys = std::vector<std::pair<int, bool>>;
 
 // The pads pressed one button (or pushed the stick) and let go, as a person presses.
 PadInput::Changes Press(PadInput& pads, std::uint32_t buttons, double x = 0.0, double y = 0.0) {
@@ -21,13 +24,14 @@ PadInput::Changes Press(PadInput& pads, std::uint32_t buttons, double x = 0.0, d
 // What the on-screen keyboard typed, as the bytes it queued ("\r" for Enter, "\b" for Backspace).
 std::string Typed(const PadInput::Changes& changes) {
   std::string out;
-  for (const KeyStroke& stroke : changes.typed) out += stroke.bytes;
+  for (const InputEvent& stroke : changes.typed) out += stroke.bytes;
   return out;
 }
 
 // A pad player at a line, the keyboard up.
 PadInput AtALine() {
-  PadInput pads(true);
+  PadInput pads;
+  pads.NewProgram(true);
   PadInput::Changes changes;
   pads.ReadingLine(true, changes);
   return pads;
@@ -47,10 +51,10 @@ TEST(PadInput, OutsideALineTheButtonsAreHeldKeys) {
   PadInput pads;
   PadInput::Changes changes;
   pads.Update(kA | kLeft, 0.0, 0.0, changes);
-  EXPECT_EQ(changes.keys, (std::vector<std::pair<std::string_view, bool>>{{"ArrowLeft", true}, {"Space", true}}));
+  EXPECT_EQ(changes.keys, (Keys{{kSpaceKey, true}, {kLeftKey, true}}));
   changes = {};
   pads.Update(kA, 0.0, 0.0, changes);
-  EXPECT_EQ(changes.keys, (std::vector<std::pair<std::string_view, bool>>{{"ArrowLeft", false}}));
+  EXPECT_EQ(changes.keys, (Keys{{kLeftKey, false}}));
   EXPECT_TRUE(changes.typed.empty());
 }
 
@@ -122,22 +126,23 @@ TEST(PadInput, TheStartThatEndedALineDoesNotPressEnterAgain) {
   EXPECT_TRUE(changes.keys.empty()) << "held across the end of the line";
   pads.Update(0, 0.0, 0.0, changes);
   pads.Update(kStart, 0.0, 0.0, changes);
-  EXPECT_EQ(changes.keys, (std::vector<std::pair<std::string_view, bool>>{{"Enter", true}})) << "pressed anew";
+  EXPECT_EQ(changes.keys, (Keys{{kEnterKey, true}})) << "pressed anew";
 }
 
 TEST(PadInput, TheKeysHeldComeUpWhenTheKeyboardShowsAndWhenTheFocusGoes) {
-  PadInput pads(true);
+  PadInput pads;
+  pads.NewProgram(true);
   PadInput::Changes changes;
   pads.Update(kLeft, 0.0, 0.0, changes);
   changes = {};
   pads.ReadingLine(true, changes);
-  EXPECT_EQ(changes.keys, (std::vector<std::pair<std::string_view, bool>>{{"ArrowLeft", false}}));
+  EXPECT_EQ(changes.keys, (Keys{{kLeftKey, false}}));
 
   PadInput other;
   other.Update(kA, 0.0, 0.0, changes);
   changes = {};
   other.ReleaseAll(changes);
-  EXPECT_EQ(changes.keys, (std::vector<std::pair<std::string_view, bool>>{{"Space", false}}));
+  EXPECT_EQ(changes.keys, (Keys{{kSpaceKey, false}}));
   changes = {};
   other.Update(kA, 0.0, 0.0, changes);
   EXPECT_TRUE(changes.keys.empty()) << "still held: not pressed again";

@@ -21,8 +21,9 @@ struct Fixture {
   WallTime start = SteadyClock::now();
   WindowHost host{exchange, timeline, horizon, &recorder, start};
 
-  WallEvent Press(const std::string& bytes, WallTime wall) {
-    return {.event = {.kind = InputEvent::Kind::KeyPress, .key = 0x1E, .bytes = bytes}, .wall = wall};
+  // A press of the A key at `wall`.
+  void Press(const std::string& bytes, WallTime wall) {
+    exchange.Send({.kind = InputEvent::Kind::KeyPress, .key = 0x1E, .bytes = bytes}, wall);
   }
 };
 
@@ -32,7 +33,7 @@ Micros Since(WallTime t) {
 
 TEST(WindowHost, AnEventIsStampedWithTheMachineTimeOfItsMomentWithinTheWait) {
   Fixture f;
-  f.exchange.Send(f.Press("a", f.start + milliseconds(3)));
+  f.Press("a", f.start + milliseconds(3));
   InputEvent event;
   // A wait from 0 to a second: the key came at 3 ms.
   ASSERT_TRUE(f.host.WaitForInput(0, 1'000'000, event));
@@ -44,7 +45,7 @@ TEST(WindowHost, AnEventIsStampedWithTheMachineTimeOfItsMomentWithinTheWait) {
 
 TEST(WindowHost, ABusyMachineTakesEventsAtItsOwnTime) {
   Fixture f;
-  f.exchange.Send(f.Press("a", f.start + milliseconds(1)));
+  f.Press("a", f.start + milliseconds(1));
   InputEvent event;
   // Busy at machine time 0, whatever the wall clock says.
   ASSERT_TRUE(f.host.WaitForInput(0, 0, event));
@@ -71,7 +72,7 @@ TEST(WindowHost, AWaitWithNoLimitEndsAtTheNextKey) {
   Fixture f;
   std::thread typist([&] {
     std::this_thread::sleep_for(milliseconds(50));
-    f.exchange.Send(f.Press("a", SteadyClock::now()));
+    f.Press("a", SteadyClock::now());
   });
   InputEvent event;
   ASSERT_TRUE(f.host.WaitForInput(0, kForever, event));

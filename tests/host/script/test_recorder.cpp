@@ -53,10 +53,10 @@ TEST(Recorder, EveryPressAScriptCanMakeHasANameThatReadsBackAsIt) {
   const std::vector<std::string> names = EveryKeyName();
   EXPECT_GT(names.size(), 400U);
   for (const std::string& name : names) {
-    const KeyStroke stroke = *KeyStrokeByName(name);
+    const InputEvent stroke = *KeyStrokeByName(name);
     const std::optional<std::string> written = ScriptKeyName(stroke.key, stroke.bytes);
     ASSERT_TRUE(written) << name;
-    const std::optional<KeyStroke> read = KeyStrokeByName(*written);
+    const std::optional<InputEvent> read = KeyStrokeByName(*written);
     ASSERT_TRUE(read) << name << " written as " << *written;
     EXPECT_EQ(read->key, stroke.key) << name << " written as " << *written;
     EXPECT_EQ(read->bytes, stroke.bytes) << name << " written as " << *written;
@@ -69,7 +69,7 @@ TEST(Recorder, ARecordingReadsBackAsTheSameKeysAtTheSameTimes) {
   const std::vector<std::string> names = EveryKeyName();
   Micros t = 0;
   for (const std::string& name : names) {
-    const KeyStroke stroke = *KeyStrokeByName(name);
+    const InputEvent stroke = *KeyStrokeByName(name);
     recorder.Press(t += 91'743, stroke.key, stroke.bytes);
     recorder.Release(t += 12'000, stroke.key);
   }
@@ -86,7 +86,7 @@ TEST(Recorder, ARecordingReadsBackAsTheSameKeysAtTheSameTimes) {
       continue;
     }
     ASSERT_LT(k / 2, names.size());
-    const KeyStroke stroke = *KeyStrokeByName(names[k / 2]);
+    const InputEvent stroke = *KeyStrokeByName(names[k / 2]);
     EXPECT_EQ(command.kind, k % 2 == 0 ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Release);
     EXPECT_EQ(command.key, stroke.key) << names[k / 2];
     if (k % 2 == 0) {

@@ -62,6 +62,13 @@ class VirtualPad {
   SDL_Joystick* m_joystick = nullptr;
 };
 
+// The window's keyboard core, while its program runs.
+KeyboardCore Running() {
+  KeyboardCore keys({});
+  keys.ProgramBegan(false);
+  return keys;
+}
+
 // What the window does at a wake-up: SDL reads the controllers, and their events go to the pads and
 // from there to the keyboard core.
 std::vector<KeyAction> Read(GamePads& pads, KeyboardCore& keys) {
@@ -103,7 +110,8 @@ class GamePadsTest : public ::testing::Test {
     return m_keys.Pads().KeyboardShown() ? &m_keys.Pads().Keyboard() : nullptr;
   }
 
-  KeyboardCore m_keys{{.hostKeys = true}};
+  // The window's, while its program runs.
+  KeyboardCore m_keys = Running();
   // Unplugged before the subsystem stops with the pads.
   std::unique_ptr<GamePads> m_pads;
   std::vector<std::unique_ptr<VirtualPad>> m_plugged;
@@ -112,7 +120,7 @@ class GamePadsTest : public ::testing::Test {
 // One action: a press of the key `name` as the keyboard's would be, or its release.
 void ExpectKey(const std::vector<KeyAction>& actions, Kind kind, const std::string& name) {
   ASSERT_EQ(actions.size(), 1U) << name;
-  const std::optional<KeyStroke> stroke = KeyStrokeByName(name);
+  const std::optional<InputEvent> stroke = KeyStrokeByName(name);
   ASSERT_TRUE(stroke) << name;
   EXPECT_EQ(actions[0].kind, KeyAction::Kind::Key) << name;
   EXPECT_EQ(actions[0].event.kind, kind) << name;
@@ -258,7 +266,7 @@ TEST(GamePads, AControllerPluggedInBeforeTheStartIsOpenedWithWhatItHolds) {
   pad->Button(SDL_CONTROLLER_BUTTON_START, true);
   Result<std::unique_ptr<GamePads>> pads = GamePads::Open();
   ASSERT_TRUE(pads) << pads.Error();
-  KeyboardCore keys({.hostKeys = true});
+  KeyboardCore keys = Running();
   ExpectKey(Read(**pads, keys), Kind::KeyPress, "Enter");
   EXPECT_TRUE((*pads)->AnyOpen());
   pad.reset();

@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "host/live/key_cases.h"
-#include "host/live/key_places.h"
+#include "host/live/pc_press.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/web/web_codes.h"
 
 namespace zef {
 namespace {
@@ -14,11 +15,12 @@ namespace {
 using key_cases::ExpectKey;
 using key_cases::Key;
 
-// SDL's events for the keys of the table, as the window takes them (window_run.cpp): each batch of
-// events ends with a flush.
+// SDL's events for the keys of the table, as the window takes them (window_loop.cpp), while its
+// program runs: each batch of events ends with a flush.
 class SdlKeyboard final : public key_cases::Keyboard {
  public:
-  bool HostKeys() const override { return true; }
+  SdlKeyboard() { m_keys.ProgramBegan(false); }
+  bool InBrowser() const override { return false; }
   void Down(const Key& key, bool repeat = false) override {
     std::uint16_t mod = KMOD_NONE;
     if (key.shift) mod |= KMOD_LSHIFT;
@@ -65,7 +67,7 @@ class SdlKeyboard final : public key_cases::Keyboard {
   void Send(const SDL_Event& event) { EXPECT_TRUE(m_sdl.Handle(event, m_keys, m_out)); }
 
   SdlKeys m_sdl;
-  KeyboardCore m_keys{{.hostKeys = true}};
+  KeyboardCore m_keys{{}};
   std::vector<KeyAction> m_out;
 };
 
@@ -115,7 +117,7 @@ TEST(SdlKeys, TextWithNoKeyIsTypedKeyByKeyAndTextBeyondAKeysCharacterToo) {
 
 TEST(SdlKeys, OtherEventsAreNotTheKeyboards) {
   SdlKeys sdl;
-  KeyboardCore keys{{.hostKeys = true}};
+  KeyboardCore keys{{}};
   std::vector<KeyAction> out;
   SDL_Event event{};
   event.type = SDL_MOUSEBUTTONDOWN;
@@ -123,13 +125,14 @@ TEST(SdlKeys, OtherEventsAreNotTheKeyboards) {
   EXPECT_TRUE(out.empty());
 }
 
-// The shared key table names keys by numbers that SDL must agree with.
+// The PC key table names keys by numbers that SDL must agree with, as the web's names of them do.
 TEST(SharedTables, SdlScanCodesAreTheHidUsagesOfTheKeyTable) {
-  EXPECT_EQ(FindKeyPlaceByUsage(SDL_SCANCODE_RETURN)->code, "Enter");
-  EXPECT_EQ(FindKeyPlaceByUsage(SDL_SCANCODE_UP)->code, "ArrowUp");
-  EXPECT_EQ(FindKeyPlaceByUsage(SDL_SCANCODE_KP_ENTER)->code, "NumpadEnter");
-  EXPECT_EQ(FindKeyPlaceByUsage(SDL_SCANCODE_KP_PERIOD)->code, "NumpadDecimal");
-  EXPECT_EQ(FindKeyPlaceByUsage(SDL_SCANCODE_RALT)->code, "AltRight");
+  EXPECT_EQ(NamedKeyAt(SDL_SCANCODE_RETURN)->name, "Enter");
+  EXPECT_EQ(NamedKeyAt(SDL_SCANCODE_UP)->name, "Up");
+  EXPECT_EQ(NamedKeyAt(SDL_SCANCODE_KP_ENTER)->name, "KpEnter");
+  EXPECT_EQ(NamedKeyAt(SDL_SCANCODE_KP_PERIOD)->name, "KpPeriod");
+  EXPECT_EQ(NamedKeyAt(SDL_SCANCODE_RALT)->name, "Alt");
+  EXPECT_EQ(NamedKeyAt(SDL_SCANCODE_F12)->name, "F12");
   EXPECT_EQ(LetterOrDigitAt(SDL_SCANCODE_Q), 'q');
   EXPECT_EQ(LetterOrDigitAt(SDL_SCANCODE_0), '0');
   for (const auto& [code, scancode] :

@@ -1,5 +1,6 @@
 // Small programs on the real window host, for the tests that need something the game does not do on
-// its own or not at a known moment: `zef_window_probe tones|quiet-tones|draw|hang|pad [zefpilot options]`.
+// its own or not at a known moment: `zef_window_probe tones|quiet-tones|draw|hang|pad|debriefing [zefpilot
+// options]`.
 // `pad` is the game itself with a virtual game controller played from the named pipe pad-commands in
 // the current folder (see pad_commands.h).
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/run_window.h"
 #include "console/console.h"
+#include "debrief/messages.h"
 #include "frontend/program.h"
 #include "pad_commands.h"
 
@@ -35,6 +37,10 @@ void DrawForever(zef::Console& console) {
   }
 }
 
+// A debriefing's message as a flight ends in one, waiting for a key that leads to the credits: Esc
+// pressed there ends them at once.
+void Debriefing(zef::Console& console) { zef::ShowAceMessage(console, "Tester"); }
+
 // Never calls into the host again, as a program caught in an endless computation: a quit cannot reach it.
 void Hang(zef::Console&) {
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
@@ -44,7 +50,7 @@ void Hang(zef::Console&) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: zef_window_probe tones|quiet-tones|draw|hang|pad [zefpilot options]\n";
+    std::cerr << "usage: zef_window_probe tones|quiet-tones|draw|hang|pad|debriefing [zefpilot options]\n";
     return 2;
   }
   const std::string mode = argv[1];
@@ -57,6 +63,7 @@ int main(int argc, char** argv) {
   if (mode == "quiet-tones") return zef::RunWindow(*line, [](zef::Console& console) { PlayLaserTones(console, 3); });
   if (mode == "draw") return zef::RunWindow(*line, DrawForever);
   if (mode == "hang") return zef::RunWindow(*line, Hang);
+  if (mode == "debriefing") return zef::RunWindow(*line, Debriefing);
   if (mode == "pad") {
     zef::testing::StartPadCommands("pad-commands");
     return zef::RunWindow(*line, zef::RunProgram);
