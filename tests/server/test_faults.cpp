@@ -264,6 +264,15 @@ TEST(ServerFaults, ASenderThatTricklesAByteASecondIsCutAtTheReadTimeout) {
         }
         if (!answer.empty()) break;
       }
+      // The answer may have begun at the very end of a second: the rest of it comes before the close.
+      for (const auto until = Clock::now() + 2s; !answer.empty() && Clock::now() < until;) {
+        pollfd fd{sock, POLLIN, 0};
+        if (::poll(&fd, 1, 50) <= 0) continue;
+        char buffer[1024];
+        const ssize_t got = ::recv(sock, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(got));
+      }
       const auto took = Clock::now() - start;
       ::close(sock);
       EXPECT_EQ(testing::StatusOf(answer), 408) << c.name << ":\n" << answer;
