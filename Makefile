@@ -29,8 +29,12 @@ bench: deps web
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do echo "== $$b"; $$b; done
+	@echo "== the web page's weight"
+	node bench/web/page_weight.mjs build/web build/emscripten/app/page/zefpilot.js.symbols
 	@echo "== the web page's budgets in chromium"
 	node bench/web/bench_page.mjs build/web
+	@echo "== ten cold starts on two cores"
+	taskset -c 0,1 node bench/web/cold_start.mjs build/web
 
 # The web page, in build/web, and zipped for game portals: the native build's tools render the fonts and
 # the icons, emscripten the rest.
@@ -100,4 +104,4 @@ soak: deps
 MINUTES ?= 10
 monkey: build
 	cd tests/web && node monkey.mjs ../../build/default/web ../../build/monkey --minutes $(MINUTES) $(if $(SEED),--seed $(SEED)) \
-	  --native ../../build/default/app/zefpilot
+	  --native ../../build/default/app/zefpilot --symbols ../../build/default/emscripten/app/page/zefpilot.js.symbols

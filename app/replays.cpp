@@ -22,7 +22,7 @@ int RunReplay(const CommandLine& line) {
   } else {
     const ConsoleOptions options = ScriptOptions(replay->script, {line.startTimeOfDay, line.speed, nullptr});
     // The recording's keys as a headless run would take them; the window only paces them.
-    HeadlessHost keys(std::move(replay->script), {kForever, std::nullopt});
+    HeadlessHost keys(std::move(replay->script), {kForever});
     const WindowEnd window = ReplayInWindow(line, keys, options.startTimeOfDay, options.speed);
     // A player who leaves before the end has nothing to compare.
     if (!window.outcome || window.outcome->quit) return window.status;

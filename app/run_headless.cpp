@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/program_end.h"
+#include "console/stream_sink.h"
 #include "frontend/program.h"
 #include "host/headless/audio_wav.h"
 #include "host/headless/headless_host.h"
@@ -19,6 +20,7 @@ RunEnd PlayHeadless(Script script, const CommandLine& line) {
 
   std::optional<std::filesystem::path> outDir;
   std::ofstream trace;
+  StreamSink traceSink(trace);
   if (line.outDir) {
     outDir = *line.outDir;
     std::error_code ec;
@@ -28,10 +30,16 @@ RunEnd PlayHeadless(Script script, const CommandLine& line) {
       std::cerr << "zefpilot: cannot write into " << *line.outDir << "\n";
       return {0, 1};
     }
-    options.trace = &trace;
+    options.trace = &traceSink;
   }
 
-  HeadlessHost host(std::move(script), {line.maxTime, outDir});
+  SnapWriter snap;
+  if (outDir) {
+    snap = [dir = *outDir](const Screen& screen, Micros at, const std::string& name) {
+      return WriteScreenFiles(screen, at, dir, name);
+    };
+  }
+  HeadlessHost host(std::move(script), {line.maxTime, snap});
   Console console(host, options);
   const ProgramEnd end = RunToEnd(console, RunProgram);
   int status = end.status;

@@ -63,7 +63,7 @@ int RunWindow(const CommandLine& line, const ProgramBody& program) {
         return false;
       }
       record = std::move(*file);
-      s.recordings.push_back(&record->Out());
+      s.recordings.push_back(record.get());
     }
     // Every run the player plays is kept; one that cannot be kept is played all the same.
     Result<std::filesystem::path> folder = RecentRunsFolder();
@@ -74,7 +74,7 @@ int RunWindow(const CommandLine& line, const ProgramBody& program) {
       std::cerr << "zefpilot: warning: this run is not kept among the recent ones: " << file.Error() << "\n";
     } else {
       recent = std::move(*file);
-      s.recordings.push_back(&recent->Out());
+      s.recordings.push_back(recent.get());
     }
     return true;
   };

@@ -71,7 +71,7 @@ BENCHMARK(CircleOfRadius12);
 
 // A whole console call: the status line's length of text through PrintLine, trace off.
 void PrintLineOf40Characters(benchmark::State& state) {
-  HeadlessHost host(Script{}, HeadlessOptions{kForever, std::nullopt});
+  HeadlessHost host(Script{}, HeadlessOptions{kForever});
   Console console(host, ConsoleOptions{});
   console.SetScreenMode(ScreenMode::Graphics320x200);
   const std::string text(40, 'Z');

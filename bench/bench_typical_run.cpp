@@ -26,7 +26,7 @@ void TypicalRunHeadless(benchmark::State& state) {
   const Script script = *ParseScript(kTypicalRun, "typical run");
   double machineSeconds = 0;
   for (auto _ : state) {
-    HeadlessHost host(script, HeadlessOptions{1200LL * 1'000'000, std::nullopt});
+    HeadlessHost host(script, HeadlessOptions{1200LL * 1'000'000});
     Console console(host, ConsoleOptions{});
     RunToEnd(console, RunProgram);
     machineSeconds += static_cast<double>(console.Now()) / 1e6;

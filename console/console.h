@@ -1,6 +1,5 @@
 #pragma once
 
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +22,8 @@ inline constexpr Micros kDefaultStartTimeOfDay = 12LL * 3600 * 1'000'000;
 
 struct ConsoleOptions {
   Micros startTimeOfDay = kDefaultStartTimeOfDay;  // microseconds since midnight when the program starts
-  double speed = 1.0;                                // 2 makes the emulated PC twice as fast
-  std::ostream* trace = nullptr;                     // one JSON line per operation, when set
+  double speed = 1.0;                              // 2 makes the emulated PC twice as fast
+  TextSink* trace = nullptr;                       // one JSON line per operation, when set
 };
 
 /// The emulated PC as the game sees it: the screen, the keyboard, the speaker and the clock. The game's

@@ -46,7 +46,7 @@ void TraceWriter::EndLine() {
 
 void TraceWriter::Flush() {
   EndLine();
-  m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+  m_out.Write(m_text);
   m_text.clear();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "console/costs.h"
 #include "console/machine_time.h"
 #include "console/screen_mode.h"
+#include "console/text_sink.h"
 
 namespace zef {
 
@@ -20,7 +20,7 @@ struct KeyBytes {
 // {"t": seconds, "op": name, "args": [...], "ret": ...}. Texts are code page 437 shown as Unicode.
 class TraceWriter {
  public:
-  explicit TraceWriter(std::ostream& out) : m_out(out) {}
+  explicit TraceWriter(TextSink& out) : m_out(out) {}
 
   template <class... Args>
   void Record(Micros start, Op op, const Args&... args) {
@@ -53,8 +53,8 @@ class TraceWriter {
   void Value(ScreenMode mode);
   void Value(const KeyBytes& key);
 
-  std::ostream& m_out;
-  // The lines not yet written out, the open one last: the stream gets them in large pieces, not a line a call.
+  TextSink& m_out;
+  // The lines not yet written out, the open one last: the sink gets them in large pieces, not a line a call.
   std::string m_text;
   bool m_lineOpen = false;
   int m_argCount = -1;  // -1 once the arguments are closed

@@ -122,7 +122,7 @@ Result<CheckedFlight> CheckFlight(std::string_view link, const CheckLimits& limi
   if (!fragment) return Failure{fragment.Error()};
 
   const ConsoleOptions options = ScriptOptions(replay->script, {});
-  HeadlessHost headless(std::move(replay->script), {limits.maxMachineTime, std::nullopt});
+  HeadlessHost headless(std::move(replay->script), {limits.maxMachineTime});
   CheckingHost host(headless, limits.cpuSeconds, options);
   Console console(host, options);
   const ProgramEnd end = RunToEnd(console, RunProgram);

@@ -146,7 +146,7 @@ std::optional<HallEntry> EntryOf(const FlightLog& log, std::string date, std::st
 
 FlightLog ReplayedFlight(Script recording) {
   const ConsoleOptions options = ScriptOptions(recording, {});
-  HeadlessHost host(std::move(recording), {kDefaultMaxTime, std::nullopt});
+  HeadlessHost host(std::move(recording), {kDefaultMaxTime});
   Console console(host, options);
   // However it ended, the logbook tells what the flight came to.
   RunToEnd(console, RunProgram);

@@ -5,16 +5,18 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "console/result.h"
+#include "console/text_sink.h"
 
 namespace zef {
 
 // A recording written into a file while the player plays, each write checked: the recorder writes a
 // line at a time, and the first write that fails (a full disk, a file grown past its limit) is kept,
 // so that the recording counts as whole only when every write, the flush to the disk and the close
-// succeeded.
-class RecordingFile {
+// succeeded. The recorder writes to it as to any sink; Out() is the same file as a stream.
+class RecordingFile final : public TextSink {
  public:
   // Whether a recording that could not be written whole is left for the player or removed.
   enum class WhenBroken { Keep, Remove };
@@ -26,8 +28,10 @@ class RecordingFile {
   RecordingFile(std::filesystem::path path, int fd, WhenBroken whenBroken);
   RecordingFile(const RecordingFile&) = delete;
   RecordingFile& operator=(const RecordingFile&) = delete;
-  ~RecordingFile();
+  ~RecordingFile() override;
 
+  // Each piece goes straight to the file.
+  void Write(std::string_view text) override { m_out.write(text.data(), static_cast<std::streamsize>(text.size())); }
   std::ostream& Out() { return m_out; }
   const std::filesystem::path& Path() const { return m_path; }
 

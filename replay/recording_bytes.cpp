@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <sstream>
 
 #include "console/console.h"
 #include "console/pc_keys.h"
@@ -278,10 +277,10 @@ Result<std::string> RecordingScript(std::string_view bytes) {
   if (!speed) return Failure{speed.Error()};
   const Result<std::vector<InputEvent>> keys = ReadKeyNames(in);
   if (!keys) return Failure{keys.Error()};
-  std::ostringstream text;
+  StringSink text;
   Recorder recorder({&text}, static_cast<Micros>(*start) * 10'000, *speed);
   if (const Result<void> read = ReadEvents(in, *keys, recorder); !read) return Failure{read.Error()};
-  return text.str();
+  return text.Text();
 }
 
 }  // namespace zef

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "console/program_end.h"
-#include "host/headless/outputs.h"
 #include "host/script/recorder.h"
 
 namespace zef {
@@ -70,8 +69,8 @@ bool HeadlessHost::LetTimePass(Micros deadline) const {
 }
 
 void HeadlessHost::Snap(const std::string& name, Micros at) {
-  if (!m_options.outDir || m_screen == nullptr) return;
-  if (const Result<void> written = WriteScreenFiles(*m_screen, at, *m_options.outDir, name); !written) {
+  if (!m_options.snap || m_screen == nullptr) return;
+  if (const Result<void> written = m_options.snap(*m_screen, at, name); !written) {
     m_problems.push_back(written.Error());
   }
 }

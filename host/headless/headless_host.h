@@ -1,12 +1,12 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "console/flight_log.h"
 #include "console/host.h"
+#include "console/result.h"
 #include "host/script/reader.h"
 
 namespace zef {
@@ -14,9 +14,12 @@ namespace zef {
 // A headless run stops after an hour of machine time unless told otherwise: far more than a whole game.
 inline constexpr Micros kDefaultMaxTime = 3600LL * 1'000'000;
 
+// Writes the snap `name` of `screen` at machine time `at` (a run's files, outputs.h), or says why not.
+using SnapWriter = std::function<Result<void>(const Screen& screen, Micros at, const std::string& name)>;
+
 struct HeadlessOptions {
   Micros maxTime = kDefaultMaxTime;
-  std::optional<std::filesystem::path> outDir;  // where snaps go; nothing is written without it
+  SnapWriter snap{};  // where snaps go; nothing is written without it
 };
 
 // The host for tests, CI and bug reports: no window, no sound device, virtual time. Machine time moves

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
-#include <sstream>
 
 #include "console/cp437.h"
 #include "console/decimal_text.h"
@@ -80,11 +79,15 @@ ScriptLine SplitLine(std::string_view raw, int number) {
   out.command = line.substr(0, space);
   const std::string_view rest = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
   const bool namesAKey = out.command == "key" || out.command == "down" || out.command == "up";
-  std::istringstream words{std::string(rest)};
-  for (std::string w; words >> w;) {
+  // The words, apart by the blanks of the C locale.
+  constexpr std::string_view kBlanks = " \t\n\v\f\r";
+  for (std::size_t at = rest.find_first_not_of(kBlanks); at != std::string_view::npos;
+       at = rest.find_first_not_of(kBlanks, at)) {
+    const std::string_view w = rest.substr(at, rest.find_first_of(kBlanks, at) - at);
     // A comment may follow the arguments; "key #" still names the key.
     if (w.front() == '#' && !(namesAKey && out.args.empty())) break;
-    out.args.push_back(w);
+    out.args.emplace_back(w);
+    at += w.size();
   }
   return out;
 }

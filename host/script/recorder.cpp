@@ -78,16 +78,13 @@ std::optional<std::string> HeldKeyNames::Release(std::uint16_t key) {
   return name;
 }
 
-Recorder::Recorder(std::vector<std::ostream*> outs, Micros startTimeOfDay, double speed) : m_outs(std::move(outs)) {
+Recorder::Recorder(std::vector<TextSink*> outs, Micros startTimeOfDay, double speed) : m_outs(std::move(outs)) {
   Write("# A ZEF Pilot session; replay it with: zefpilot --script FILE --out DIR\nstart " +
         TimeOfDayText(startTimeOfDay) + "\nspeed " + SpeedText(speed) + "\n");
 }
 
 void Recorder::Write(const std::string& lines) {
-  for (std::ostream* out : m_outs) {
-    *out << lines;
-    out->flush();
-  }
+  for (TextSink* out : m_outs) out->Write(lines);
 }
 
 void Recorder::At(Micros at, std::string& lines) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "console/host.h"
 #include "console/machine_time.h"
 #include "console/result.h"
+#include "console/text_sink.h"
 
 namespace zef {
 
@@ -39,10 +39,10 @@ class HeldKeyNames {
 
 // Writes a session in the script format: the start time of day and the speed, then each key going down
 // and up at its machine time, so that `zefpilot --script` replays the session exactly. Each line goes
-// to every stream of `outs` at once, so that a recording cut off by a crash holds all but the end.
+// to every sink of `outs` at once, so that a recording cut off by a crash holds all but the end.
 class Recorder {
  public:
-  Recorder(std::vector<std::ostream*> outs, Micros startTimeOfDay, double speed);
+  Recorder(std::vector<TextSink*> outs, Micros startTimeOfDay, double speed);
 
   // PC key `key` went down at machine time `at`, queueing `bytes`. `note`, when given, says what was
   // really pressed where this key only stands in for it. False when no script names the press: it is
@@ -63,7 +63,7 @@ class Recorder {
   void At(Micros at, std::string& lines);
   void Write(const std::string& lines);
 
-  std::vector<std::ostream*> m_outs;
+  std::vector<TextSink*> m_outs;
   Micros m_at = -1;
   HeldKeyNames m_held;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <iosfwd>
 #include <optional>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "console/host.h"
 #include "console/program_end.h"
 #include "console/result.h"
+#include "console/text_sink.h"
 #include "host/live/exchange.h"
 #include "host/live/volume.h"
 #include "host/sdl/video_options.h"
@@ -20,8 +20,8 @@ struct WindowSettings {
   VideoOptions video;
   Micros startTimeOfDay = 0;
   double speed = 1.0;
-  std::vector<std::ostream*> recordings;  // where the keys are written as a script
-  int volume = kDefaultVolume;            // 0 to kMaxVolume
+  std::vector<TextSink*> recordings;  // where the keys are written as a script
+  int volume = kDefaultVolume;        // 0 to kMaxVolume
   bool mute = false;
   // A replay: the program's keys come from this host (the headless host on the recording), each at its
   // machine time; the player's keys do not reach the program, and Esc leaves.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <sstream>
 
 #include "console/console.h"
 #include "console/program_end.h"
@@ -20,7 +19,7 @@ namespace {
 
 // The player's run going on: its recording so far and its host.
 struct GoingRun {
-  const std::ostringstream* recording;
+  const StringSink* recording;
   const WebHost* host;
 };
 
@@ -68,9 +67,9 @@ void Tell(const ProgramEnd& end) {
 void PlayersRun(const ProgramBody& program, bool padPlayer) {
   ConsoleOptions options;
   options.startTimeOfDay = page::LocalTimeOfDay();
-  std::ostringstream recording;
+  StringSink recording;
   Recorder recorder({&recording}, options.startTimeOfDay, options.speed);
-  std::ostringstream trace;
+  StringSink trace;
   if (page::TraceWanted()) options.trace = &trace;
   page::ProgramBegan(false);
   KeyboardCore& keys = TheSession().keys;
@@ -85,14 +84,14 @@ void PlayersRun(const ProgramBody& program, bool padPlayer) {
   TheSession().going.reset();
   host.Finish(console.Now());
   console.FlushTrace();
-  TheSession().latest = {recording.str(), host.Flight(), trace.str()};
+  TheSession().latest = {recording.Text(), host.Flight(), trace.Text()};
   page::ProgramEnded(false, {}, Flown(host.Flight()));
 }
 
 void Watch(const ProgramBody& program, Replay replay) {
   const ConsoleOptions options = ScriptOptions(replay.script, {});
   // The recording's keys as a headless run takes them; the page only paces them.
-  HeadlessHost keys(std::move(replay.script), {kForever, std::nullopt});
+  HeadlessHost keys(std::move(replay.script), {kForever});
   page::ProgramBegan(true);
   KeyboardCore& playersKeys = TheSession().keys;
   playersKeys.ProgramBegan(true);
@@ -130,7 +129,7 @@ std::optional<RunToShare> SharedRun() {
   const Session& session = TheSession();
   if (session.going) {
     std::optional<RunEnd> end = session.going->host->ShareableEnd();
-    if (end) return RunToShare{session.going->recording->str(), end};
+    if (end) return RunToShare{session.going->recording->Text(), end};
   }
   if (!Flown(session.latest.flight)) return std::nullopt;
   return RunToShare{session.latest.recording, RecordedEnd(session.latest.recording)};

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -168,7 +167,7 @@ void CheckCursor(const Display& display) {
 // The headless host, with a look at the console each time the program calls out.
 class CheckingHost final : public Host {
  public:
-  explicit CheckingHost(Script script) : m_inner(std::move(script), HeadlessOptions{kMaxTime, std::nullopt}) {}
+  explicit CheckingHost(Script script) : m_inner(std::move(script), HeadlessOptions{kMaxTime}) {}
   void Watch(const Console& console) { m_console = &console; }
 
   bool WaitForInput(Micros now, Micros deadline, InputEvent& event) override {
@@ -238,7 +237,7 @@ Outcome EditDirectly(const Plan& plan) {
 
 Outcome EditOnTheConsole(const Plan& plan) {
   Outcome outcome;
-  std::ostringstream trace;
+  StringSink trace;
   ConsoleOptions options;
   options.trace = &trace;
   CheckingHost host(plan.script);
@@ -262,7 +261,7 @@ Outcome EditOnTheConsole(const Plan& plan) {
     outcome.status = end.status;
   }
   CheckCursor(console.DisplayState());
-  CheckTrace(trace.str());
+  CheckTrace(trace.Text());
   return outcome;
 }
 

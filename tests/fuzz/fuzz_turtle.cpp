@@ -4,7 +4,6 @@
 //
 // Input: a flags byte (bit 0: the 640 x 480 mode), the pen's start x and y as 16-bit numbers, then
 // the commands; each newline starts another DrawTurtle call, so the state carries between calls.
-#include <sstream>
 #include <string>
 
 #include "console/console.h"
@@ -46,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Script script;
   script.commands.push_back(Command(ScriptCommand::Kind::Idle));
   script.commands.push_back(Command(ScriptCommand::Kind::Press, 0x39, " "));
-  HeadlessHost host(std::move(script), HeadlessOptions{1'000'000LL * 1'000'000, std::nullopt});
-  std::ostringstream trace;
+  HeadlessHost host(std::move(script), HeadlessOptions{1'000'000LL * 1'000'000});
+  StringSink trace;
   ConsoleOptions options;
   options.trace = &trace;
   Console console(host, options);
@@ -70,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZEF_FUZZ_CHECK(end.status == 1 && end.message == "Illegal function call in DrawTurtle");
     ZEF_FUZZ_CHECK(console.CurrentScreen().mode == ScreenMode::Text80x25);
   }
-  CheckTrace(trace.str());
+  CheckTrace(trace.Text());
   return 0;
 }

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <iostream>
 #include <random>
-#include <sstream>
 
 #include "console/console.h"
 #include "console/pc_keys.h"
@@ -40,7 +39,7 @@ std::string FragmentOf(const std::string& recording) {
 // A three-minute flight after the sign-in: 400 presses of the arrows and the fire button, each held
 // 60 to 150 ms, 150 to 450 ms apart, at times to the microsecond as a window stamps them.
 std::string ThreeMinuteFlight() {
-  std::ostringstream out;
+  StringSink out;
   Recorder recorder({&out}, 13LL * 3600 * 1'000'000 + 420'000, 1.0);
   std::mt19937 random(1984);
   Micros t = 0;
@@ -56,7 +55,7 @@ std::string ThreeMinuteFlight() {
   const char* flight[] = {"Left", "Right", "Space", "Space", "Up", "Down"};
   for (int i = 0; i < 400; ++i) type(flight[random() % std::size(flight)]);
   recorder.End({t + 2'345'678, 0});
-  return out.str();
+  return out.Text();
 }
 
 TEST(ReplayLink, IsTheVersionAndThePayload) {

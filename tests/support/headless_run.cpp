@@ -1,5 +1,6 @@
 #include "support/headless_run.h"
 
+#include <sstream>
 #include <stdexcept>
 
 #include "console/program_end.h"
@@ -14,14 +15,14 @@ HeadlessRun::HeadlessRun(const std::string& scriptText, Micros maxTime, Micros s
   options.startTimeOfDay = script->startTimeOfDay.value_or(startTimeOfDay);
   options.speed = script->speed.value_or(1.0);
   options.trace = &m_trace;
-  m_host = std::make_unique<HeadlessHost>(std::move(*script), HeadlessOptions{maxTime, std::nullopt});
+  m_host = std::make_unique<HeadlessHost>(std::move(*script), HeadlessOptions{maxTime});
   m_console = std::make_unique<Console>(*m_host, options);
 }
 
 std::vector<std::string> HeadlessRun::TraceLines() const {
   m_console->FlushTrace();
   std::vector<std::string> lines;
-  std::istringstream in(m_trace.str());
+  std::istringstream in(m_trace.Text());
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }

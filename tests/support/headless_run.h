@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,7 @@ class HeadlessRun {
 
  private:
   std::unique_ptr<HeadlessHost> m_host;
-  std::ostringstream m_trace;
+  StringSink m_trace;
   std::unique_ptr<Console> m_console;
   std::string m_endMessage;
 };

@@ -40,14 +40,14 @@ std::string RecordingOf(const std::string& scriptText) {
   ConsoleOptions options;
   options.startTimeOfDay = script->startTimeOfDay.value_or(kDefaultStartTimeOfDay);
   options.speed = script->speed.value_or(1.0);
-  std::ostringstream recording;
+  StringSink recording;
   Recorder recorder({&recording}, options.startTimeOfDay, options.speed);
-  HeadlessHost headless(std::move(*script), {kDefaultMaxTime, std::nullopt});
+  HeadlessHost headless(std::move(*script), {kDefaultMaxTime});
   RecordingHost host(headless, recorder);
   Console console(host, options);
   const int status = RunToEnd(console, RunProgram).status;
   recorder.End({console.Now(), status});
-  return recording.str();
+  return recording.Text();
 }
 
 std::string CommandLines(const std::string& scriptText) {

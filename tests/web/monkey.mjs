@@ -1,11 +1,15 @@
 // A random player in the page: whole games with random keys at a person's timings (the game's keys,
 // stray letters, Esc, held arrows), taps on the touch buttons, a game pad, a hidden tab, a lost focus, a
 // resized window, a click or a key at the end, and a new start after every end. Fails on a frozen page,
-// a console error, or a task of the page's main thread longer than 50 ms.
+// a console error, or a task of the page's main thread longer than 50 ms of the page's own: the fresh
+// browser's start of its audio service in the first page's `new AudioContext` is told apart
+// (long_tasks.mjs).
 // The first few runs it ends or brings to a debriefing are shared, and their links played by the native
 // program headless must end on the page's last screen, or the debriefing's where the program waits for
 // a key: the browser and the native build agree on real key timings.
-// Usage: node monkey.mjs PAGE_DIR ARTIFACT_DIR [--minutes M] [--seed S] [--native ZEFPILOT]
+// With the program's symbol map, every function on the stack at one of its sleeps must be instrumented
+// by Asyncify (sleep_stacks.mjs).
+// Usage: node monkey.mjs PAGE_DIR ARTIFACT_DIR [--minutes M] [--seed S] [--native ZEFPILOT] [--symbols MAP]
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -13,6 +17,8 @@ import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
 import { AnswerMillis, DecodePng, OpenPage, Picture, SameScreen, Sleep, Within } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
+import { LongTaskReport, TakeLongTasks } from './long_tasks.mjs';
+import { CheckSleepStacks } from './sleep_stacks.mjs';
 
 const args = process.argv.slice(2);
 const [pageDir, artifacts] = args;
@@ -21,6 +27,8 @@ const option = (name, fallback, read = Number) => {
   return i >= 0 ? read(args[i + 1]) : fallback;
 };
 const native = option('--native', null, String);
+// The program's symbol map: with it, every sleep's stack is checked against what Asyncify instruments.
+const symbols = option('--symbols', null, String);
 const kSharedRuns = 3;
 const shared = [];  // the runs shared: their links, last screens and the status a replay ends with
 const minutes = option('--minutes', 1);
@@ -35,17 +43,14 @@ const kLetters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
 const kStray = ['Tab', 'Backspace', 'Home', 'End', 'Delete', 'F1', 'Shift', 'Control', 'Alt', 'ArrowUp', 'ArrowDown'];
 const kArrows = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'];
 const kTouchCodes = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Space', 'Space', 'Enter', 'Escape'];
-const figures = { games: 0, flights: 0, debriefings: 0, keys: 0, taps: 0, pads: 0, hidden: 0, blurs: 0, resizes: 0, longestTask: 0, slowestAnswer: 0 };
+const figures = { games: 0, flights: 0, debriefings: 0, keys: 0, taps: 0, pads: 0, hidden: 0, blurs: 0, resizes: 0, longTasks: 0, longestOwn: 0, slowestAnswer: 0 };
+const audioStarts = [];  // the browser's starts of its audio service, as LongTaskReport tells them
 
-// The page, with its long tasks observed from before the program loads, and a game pad the monkey holds.
+// The page, with a game pad the monkey holds.
 async function Open(browser, server, touch) {
   return OpenPage(browser, server, async (p) => {
     await p.setViewport({ width: 1024, height: 768, hasTouch: touch });
     await p.evaluateOnNewDocument(() => {
-      window.zefLongTasks = [];
-      new PerformanceObserver((list) => {
-        for (const e of list.getEntries()) window.zefLongTasks.push({ duration: e.duration, at: e.startTime });
-      }).observe({ type: 'longtask', buffered: true });
       const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
       window.zefPad = { id: 'monkey pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
       navigator.getGamepads = () => [window.zefPad];
@@ -54,14 +59,14 @@ async function Open(browser, server, touch) {
 }
 
 async function Look(page) {
-  return Within(page.evaluate(() => ({
+  const look = await Within(page.evaluate(() => ({
     state: ZefPage.state,
     waiting: ZefPage.waiting,
     width: ZefPage.picture?.width,
     touch: document.getElementById('touch').classList.contains('shown'),
     shareable: !document.getElementById('share').hidden,
-    longTasks: window.zefLongTasks.splice(0),
   })), 'a look at the page');
+  return { ...look, longTasks: await Within(TakeLongTasks(page), 'the page\'s long tasks') };
 }
 
 // One thing a player does, chosen by what the page shows. A touch player taps and types on the
@@ -142,9 +147,6 @@ async function Act(browser, page, person, look, touch) {
 
 const server = await Serve(pageDir);
 const browser = await LaunchChromium();
-// The browser starts its audio service with the first audio context of the process, a task of 50 to
-// 100 ms in the page that asks; that is the browser's start, paid once, not the page's.
-await (await browser.newPage()).evaluate(() => new AudioContext().close());
 // The run that has just ended, or stands at its debriefing, shared as a player shares it; its replay
 // ends with `status`.
 async function Share(page, person, status) {
@@ -188,9 +190,11 @@ try {
     // Three games on each page, then a fresh page, with a touch screen every other time.
     for (let state = 'idle', width = 0, games = 0, sharedAtDebriefing = false; Date.now() < end;) {
       const look = await Look(page);
-      for (const task of look.longTasks) figures.longestTask = Math.max(figures.longestTask, task.duration);
-      const long = look.longTasks.find((task) => task.duration > 50);
-      if (long) throw new Error(`a main-thread task of ${long.duration.toFixed(0)} ms, ${long.at.toFixed(0)} ms after the page began to load`);
+      const tasks = LongTaskReport(look.longTasks);
+      figures.longTasks += tasks.count;
+      figures.longestOwn = Math.max(figures.longestOwn, tasks.longest);
+      audioStarts.push(...tasks.starts);
+      if (tasks.fault) throw new Error(tasks.fault);
       if (page.problems.length > 0) throw new Error('console: ' + page.problems.join('; '));
       if (native && look.state === 'ended' && state === 'running' && shared.length < kSharedRuns) await Share(page, person, 0);
       if (native && look.state === 'running' && look.shareable && !sharedAtDebriefing && shared.length < kSharedRuns) {
@@ -215,14 +219,19 @@ try {
     await page.close();
   }
   if (native) ReplayNatively();
+  if (symbols) note('monkey: ' + CheckSleepStacks(pageDir, symbols));
 } catch (e) {
   failed = true;
   note(`FAILED (seed ${seed}): ${e.message}`);
+  // A sleep through a function Asyncify left out explains whatever went wrong after it.
+  if (symbols && !e.sleepStacks) try { CheckSleepStacks(pageDir, symbols); } catch (fault) { note(fault.message); }
   for (const p of await browser.pages()) await p.screenshot({ path: join(artifacts, 'failure-' + Date.now() + '.png') }).catch(() => {});
 } finally {
   note(`monkey: ${figures.games} games (${figures.flights} flights, ${figures.debriefings} debriefings), ${figures.keys} keys, ${figures.taps} taps, ${figures.pads} pad presses, ` +
        `${figures.hidden} hidden tabs, ${figures.blurs} lost focus, ${figures.resizes} resizes; main-thread tasks over 50 ms: ` +
-       `${figures.longestTask > 0 ? "the longest " + figures.longestTask.toFixed(0) + " ms" : "none"}, slowest answer to a script ${figures.slowestAnswer.toFixed(0)} ms`);
+       `${figures.longTasks}${figures.longTasks > 0 ? ` (the page's own work in one at most ${figures.longestOwn.toFixed(0)} ms)` : ''}, ` +
+       `slowest answer to a script ${figures.slowestAnswer.toFixed(0)} ms`);
+  note(`monkey: the browser's start of its audio service, apart from the page's tasks: ${audioStarts.length ? audioStarts.join('; ') : 'within no long task'}`);
   writeFileSync(join(artifacts, 'log.txt'), log.join('\n') + '\n');
   await Promise.race([browser.close(), Sleep(5000)]);
   browser.process()?.kill('SIGKILL');

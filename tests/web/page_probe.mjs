@@ -1,5 +1,7 @@
 // Reading the page as a player sees and hears it: the canvas's pixels and the samples sent to Web Audio.
 import { inflateSync } from 'node:zlib';
+import { kReadingThePicture, ObserveLongTasks } from './long_tasks.mjs';
+import { RecordSleepStacks } from './sleep_stacks.mjs';
 
 export const Sleep = (millis) => new Promise((resolve) => setTimeout(resolve, millis));
 
@@ -12,15 +14,19 @@ export async function Wait(page, condition, what, timeoutMillis) {
 }
 
 // The picture the program has handed the canvas, at the screen mode's own size, as RGBA bytes.
+// The reading is measured as the test's own work (long_tasks.mjs), not the page's.
 export async function Picture(page) {
-  const { width, height, data } = await page.evaluate(() => {
+  const { width, height, data } = await page.evaluate((reading) => {
     const image = ZefPage.picture;
     if (!image) return { width: 0, height: 0, data: '' };
+    const begun = performance.now();
     const pixels = image.data;
     let binary = '';
     for (let i = 0; i < pixels.length; i += 8192) binary += String.fromCharCode(...pixels.subarray(i, i + 8192));
-    return { width: image.width, height: image.height, data: btoa(binary) };
-  });
+    const encoded = btoa(binary);
+    performance.measure(reading, { start: begun });
+    return { width: image.width, height: image.height, data: encoded };
+  }, kReadingThePicture);
   const bytes = Buffer.from(data, 'base64');
   return {
     width, height, bytes,
@@ -156,7 +162,8 @@ export async function RendererShare(browser, millis) {
 }
 
 // A new tab on the page (at `address`, the page's own unless given), its console errors, failed and
-// foreign requests collected in `problems`; `setUp` (async) prepares the tab before the page loads.
+// foreign requests collected in `problems`, the stacks of the program's sleeps and the long tasks of its
+// main thread recorded; `setUp` (async) prepares the tab before the page loads.
 export async function OpenPage(browser, server, setUp, address = server.url) {
   const page = await browser.newPage();
   page.problems = [];
@@ -164,6 +171,8 @@ export async function OpenPage(browser, server, setUp, address = server.url) {
   page.on('pageerror', (e) => page.problems.push(e.message));
   page.on('requestfailed', (r) => page.problems.push('request failed: ' + r.url()));
   page.on('request', (r) => { if (!r.url().startsWith(server.url) && !r.url().startsWith('data:')) page.problems.push('foreign request: ' + r.url()); });
+  await RecordSleepStacks(page);
+  await ObserveLongTasks(page);
   await setUp(page);
   await page.bringToFront();
   await page.goto(address);

@@ -1,17 +1,19 @@
 // The page as an app and offline, in Debian's chromium: its manifest parses and names icons that are
 // there at the sizes it says; after a first visit the page loads and plays from its service worker's
 // cache with the server gone, also from a host that sends index.html on to its folder; a rebuild is a
-// new worker that takes over once no tab shows the old build; and the zip for game portals holds the
-// page at its root and nothing else.
+// new worker that takes over once no tab shows the old build; the zip for game portals holds the page at
+// its root and nothing else; and each of the page's files has its gzipped and brotli-compressed forms
+// beside it, for servers that send those.
 // Usage: node test_offline.mjs PAGE_DIR ARTIFACT_DIR. A log stays in ARTIFACT_DIR.
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { inflateRawSync } from 'node:zlib';
+import { brotliDecompressSync, gunzipSync, inflateRawSync } from 'node:zlib';
 import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
 import { AtMenu, OpenPage, Picture, Sleep, Wait } from './page_probe.mjs';
+import { PageFiles, WorkerFiles } from './page_files.mjs';
 import { Person, Random } from './person.mjs';
 
 const [pageDir, artifacts] = process.argv.slice(2);
@@ -56,8 +58,6 @@ function ZipEntries(zip) {
   return entries;
 }
 
-// The files the service worker keeps, as its build wrote them in.
-const WorkerFiles = (worker) => JSON.parse(/const kFiles = (\[[^\]]*\]);/.exec(worker)[1].replaceAll("'", '"'));
 
 // The manifest that index.html links, and the icons it names.
 function CheckManifest() {
@@ -110,6 +110,17 @@ function CheckZip() {
   Expect(extra.length === 0, 'the zip holds nothing else' + (extra.length ? `: ${extra.join(', ')}` : ''));
   Expect(names.every((name) => entries.get(name).equals(read(name))), 'each file in the zip is the page\'s own');
   Expect(names.join() === [...names].sort().join(), 'the zip\'s files are in the order of their names');
+}
+
+// NAME.gz and NAME.br beside each of the page's files, each the file itself once decompressed, and
+// neither among the files the worker keeps.
+function CheckCompressed() {
+  const files = PageFiles(pageDir);
+  Expect(files.every((name) => gunzipSync(read(name + '.gz')).equals(read(name))),
+         `each of the page's ${files.length} files gzipped beside it`);
+  Expect(files.every((name) => brotliDecompressSync(read(name + '.br')).equals(read(name))),
+         'each of them brotli-compressed beside it');
+  Expect(!files.some((name) => /\.(gz|br)$/.test(name)), 'the worker keeps none of the compressed forms');
 }
 
 // Until the page's folder has an active worker (the first visit installs it).
@@ -221,6 +232,7 @@ let browser = null;
 try {
   CheckManifest();
   CheckZip();
+  CheckCompressed();
   browser = await LaunchChromium();
   await Offline(browser);
   await Rebuilt(browser);

@@ -2,7 +2,11 @@
 // holds them, taps and clicks, the picture read back from the canvas and the sound from what the page
 // hands Web Audio. Every way the program ends is played, each with the key or finger that ends it still
 // down, and each followed by a new start.
-// Usage: node test_page.mjs PAGE_DIR ARTIFACT_DIR [SEED]. On failure the screenshots and a log stay there.
+// No main-thread task of the page's own may pass 50 ms (long_tasks.mjs: the browser's start of its audio
+// service in the first `new AudioContext` is timed and told apart). With the program's symbol map,
+// every function on the stack at one of its sleeps must be instrumented by Asyncify (sleep_stacks.mjs).
+// Usage: node test_page.mjs PAGE_DIR ARTIFACT_DIR [SEED] [--symbols MAP]. On failure the screenshots and a
+// log stay there.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { KnownDevices } from 'puppeteer-core';
@@ -10,14 +14,26 @@ import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
 import { AnswerMillis, AtMenu, CheckLaser, Centroid, FlyToTheDebriefing, IsAsteroid, IsFighter, OpenPage, Picture, RendererShare, Sleep, SteeringLatencies, Median, Wait, Within } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
+import { LongTaskReport, TakeLongTasks } from './long_tasks.mjs';
+import { CheckSleepStacks, TakeSymbolsOption } from './sleep_stacks.mjs';
 
-const [pageDir, artifacts, seedText] = process.argv.slice(2);
+const [[pageDir, artifacts, seedText], symbols] = TakeSymbolsOption(process.argv.slice(2));
 const seed = seedText ? Number(seedText) : Math.floor(Math.random() * 2 ** 31);
 mkdirSync(artifacts, { recursive: true });
 const log = [];
 const note = (line) => { log.push(line); console.log(line); };
 note(`seed ${seed} (node test_page.mjs PAGE_DIR ARTIFACT_DIR ${seed} plays the same timings)`);
 const random = Random(seed);
+
+// No main-thread task of the page's own over 50 ms since the page opened or the last look; each start
+// of the browser's audio service said apart.
+async function HeldToItsTasks(page, what) {
+  const tasks = LongTaskReport(await TakeLongTasks(page));
+  for (const start of tasks.starts) note(`${what}: the browser's start of its audio service (new AudioContext): ${start}`);
+  Expect(!tasks.fault, `${what}: no main-thread task of the page's own over 50 ms ` +
+                       (tasks.fault ? `(${tasks.fault})` : tasks.count === 0 ? '(none over 50 ms at all)' :
+                        `(${tasks.count} over 50 ms in all, the page's own work in one at most ${tasks.longest.toFixed(0)} ms)`));
+}
 
 async function Screenshot(page, name) {
   await page.screenshot({ path: join(artifacts, name + '.png') });
@@ -166,6 +182,7 @@ async function KeyboardRun(browser, server) {
   await person.click('#monitor');
   await WaitingForKeys(page, 'the menu', 5000);
   Expect(await Eventually(() => AtMenu(page)), 'the menu after the start gesture');
+  await HeldToItsTasks(page, 'from the navigation to the menu');
   const menuPlace = await Placed(page, 'the menu');
   const samePlace = (placed) => Math.abs(placed.w - menuPlace.w) <= 1 && Math.abs(placed.h - menuPlace.h) <= 1 &&
                                 Math.abs(placed.w / placed.h - 4 / 3) < 0.01;
@@ -266,6 +283,7 @@ async function KeyboardRun(browser, server) {
   Expect(await page.evaluate(() => ZefPage.state) === 'ended', 'Shift alone after the end starts no new program');
   await StartsAnew(page, () => person.click('#monitor'), 'a click after the credits');
   Expect(page.problems.length === 0, 'no console errors: ' + page.problems.join('; '));
+  await HeldToItsTasks(page, 'a keyboard player');
   await page.close();
 }
 
@@ -339,6 +357,7 @@ async function HiddenTab(browser, server) {
          'a hidden tab: the flight goes on where it was, without catching up');
   await page.person.press('ArrowLeft');
   Expect(page.problems.length === 0, 'a hidden tab: no console errors: ' + page.problems.join('; '));
+  await HeldToItsTasks(page, 'a hidden tab');
   await page.close();
 }
 
@@ -410,6 +429,7 @@ async function GamepadRun(browser, server) {
   await EndsAndRests(browser, page, 'gamepad: B held across the end');
   await StartsAnew(page, () => button(kA), 'gamepad: A after the end');
   Expect(page.problems.length === 0, 'gamepad: no console errors: ' + page.problems.join('; '));
+  await HeldToItsTasks(page, 'gamepad');
   await page.close();
 }
 
@@ -507,6 +527,7 @@ async function TouchRun(browser, server, name, setUp) {
   for (const line of CheckLaser(sound)) note(`ok: ${name}: ${line}`);
   await Screenshot(page, name + '-flight');
   Expect(page.problems.length === 0, name + ': no console errors: ' + page.problems.join('; '));
+  await HeldToItsTasks(page, name);
   await page.close();
 }
 
@@ -553,9 +574,12 @@ try {
     await p.evaluateOnNewDocument(ConnectAPad);
   }));
   await AgainAfterACrash(() => TouchRun(browser, server, 'phone', (p) => p.emulate(KnownDevices['Pixel 5 landscape'])));
+  if (symbols) note('ok: ' + CheckSleepStacks(pageDir, symbols));
 } catch (e) {
   failed = true;
   note('FAILED: ' + e.message);
+  // A sleep through a function Asyncify left out explains whatever went wrong after it.
+  if (symbols && !e.sleepStacks) try { CheckSleepStacks(pageDir, symbols); } catch (fault) { note(fault.message); }
   for (const p of await browser.pages()) await p.screenshot({ path: join(artifacts, 'failure-' + Date.now() + '.png') }).catch(() => {});
 } finally {
   writeFileSync(join(artifacts, 'log.txt'), log.join('\n') + '\n');

@@ -5,7 +5,9 @@
 // to the debriefing's screen and ends there, in the page and natively. Then the hall of fame (the flight in it, exported,
 // imported into the fresh profile, a forged entry refused) and links that are refused, each with its
 // message and none of them reaching the page as HTML.
-// Usage: node test_replay.mjs PAGE_DIR ARTIFACT_DIR NATIVE_ZEFPILOT [SEED].
+// With the program's symbol map, every function on the stack at one of its sleeps must be instrumented
+// by Asyncify (sleep_stacks.mjs).
+// Usage: node test_replay.mjs PAGE_DIR ARTIFACT_DIR NATIVE_ZEFPILOT [SEED] [--symbols MAP].
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -14,8 +16,9 @@ import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
 import { Centroid, DecodePng, FlyToTheDebriefing, IsAsteroid, IsFighter, OpenPage, Phases, Picture, SameButTheCursor, SamePicture, SameScreen, Sleep, Wait } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
+import { CheckSleepStacks, RecordSleepStacks, TakeSymbolsOption } from './sleep_stacks.mjs';
 
-const [pageDir, artifacts, native, seedText] = process.argv.slice(2);
+const [[pageDir, artifacts, native, seedText], symbols] = TakeSymbolsOption(process.argv.slice(2));
 const seed = seedText ? Number(seedText) : Math.floor(Math.random() * 2 ** 31);
 mkdirSync(artifacts, { recursive: true });
 const log = [];
@@ -130,6 +133,7 @@ async function FlyAndShare(browser, server) {
 async function Watch(browser, server, flight) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await RecordSleepStacks(page);
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
@@ -239,6 +243,7 @@ async function WatchToTheDebriefing(browser, flight) {
   const debriefing = flight.moments.find((m) => m.what === 'the debriefing');
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await RecordSleepStacks(page);
   await page.setViewport({ width: 1100, height: 800 });
   await page.goto(flight.atDebriefing);
   await Wait(page, () => /A replay of a flight/.test(document.getElementById('status').textContent), 'the debriefing\'s link read', 10000);
@@ -307,9 +312,12 @@ try {
          `the native replay's trace is the page's own of the flight, byte for byte (${trace.split('\n').length - 1} operations)`);
   await WatchToTheDebriefing(browser, flight);
   await BadLinks(browser, server);
+  if (symbols) Expect(true, CheckSleepStacks(pageDir, symbols));
 } catch (e) {
   failed = true;
   note('FAILED: ' + e.message);
+  // A sleep through a function Asyncify left out explains whatever went wrong after it.
+  if (symbols && !e.sleepStacks) try { CheckSleepStacks(pageDir, symbols); } catch (fault) { note(fault.message); }
 } finally {
   await browser.close();
   await server.close();

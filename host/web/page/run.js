@@ -21,10 +21,19 @@ export const On = (event, f) => listeners[event].push(f);
 const Tell = (event, ...args) => { for (const f of listeners[event]) f(...args); };
 export const Changed = () => Tell('changed');
 
-// The program sleeps until its time or until something happens during the sleep that it must see.
+// The program sleeps until its time or until something happens during the sleep that it must see. In
+// a task that is long already (the one that opens the audio), it sleeps on, and goes on in the next.
 let wake = null;
+let sleepingOn = false;
 export function Wake() {
-  if (wake) wake();
+  if (wake && !sleepingOn) wake();
+}
+export function GoOnInTheNextTask() {
+  sleepingOn = true;
+  setTimeout(() => {
+    sleepingOn = false;
+    Wake();
+  }, 0);
 }
 
 // Who asked for the next program: the player's gesture ('player', or 'pad' for a pad's button), which

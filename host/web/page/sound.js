@@ -3,6 +3,7 @@
 // mute, kept in the browser; and the audio device's rest while the speaker is silent.
 import { Load, Store } from './storage.js';
 import { Call, WhenLoaded } from './program.js';
+import { GoOnInTheNextTask } from './run.js';
 
 const muteButton = document.getElementById('mute');
 const volumeInput = document.getElementById('volume');
@@ -65,7 +66,13 @@ function Resume() {
 export function Wake() {
   if (!audio) {
     const Context = window.AudioContext || window.webkitAudioContext;
+    // A fresh browser starts its audio service inside the first context it makes, whatever page asks
+    // (60 ms and more on a small machine): its span is measured, for the tests to tell the browser's
+    // work from the page's, and the program does not add its own to that task.
+    const begun = performance.now();
     audio = new Context({ latencyHint: 'interactive' });
+    performance.measure('zefpilot: new AudioContext', { start: begun });
+    GoOnInTheNextTask();
     audio.addEventListener('statechange', Started);
     gain = audio.createGain();
     gain.connect(audio.destination);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <sstream>
 #include <thread>
 
 #include "console/pc_keys.h"
@@ -45,7 +44,7 @@ TEST(HandOver, KeysInScreensAndTonesOutThenQuit) {
   Exchange exchange([&](Exchange::Wake) { ++wakes; });
   ToneTimeline timeline;
   SoundHorizon horizon;
-  std::ostringstream recording;
+  StringSink recording;
   Recorder recorder({&recording}, 12LL * 3600 * 1'000'000, 1.0);
   WindowHost host(exchange, timeline, horizon, &recorder, SteadyClock::now());
 
@@ -105,7 +104,7 @@ TEST(HandOver, KeysInScreensAndTonesOutThenQuit) {
   EXPECT_TRUE(ended);
   EXPECT_TRUE(heard) << "no tone reached the sound thread";
   EXPECT_GT(wakes.load(), 0);
-  EXPECT_NE(recording.str().find("down j"), std::string::npos);
+  EXPECT_NE(recording.Text().find("down j"), std::string::npos);
 }
 
 // Reads one line, then ends.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <sstream>
 #include <thread>
 
 #include "host/headless/headless_host.h"
@@ -17,7 +16,7 @@ struct Fixture {
   Exchange exchange{[this](Exchange::Wake) { ++wakes; }};
   ToneTimeline timeline;
   SoundHorizon horizon;
-  std::ostringstream recording;
+  StringSink recording;
   Recorder recorder{{&recording}, 0, 1.0};
   WallTime start = SteadyClock::now();
   WindowHost host{exchange, timeline, horizon, &recorder, start};
@@ -41,7 +40,7 @@ TEST(WindowHost, AnEventIsStampedWithTheMachineTimeOfItsMomentWithinTheWait) {
   EXPECT_EQ(event.kind, InputEvent::Kind::KeyPress);
   EXPECT_EQ(event.at, 3'000);
   EXPECT_EQ(event.bytes, "a");
-  EXPECT_NE(f.recording.str().find("at 0.003000\ndown a\n"), std::string::npos) << f.recording.str();
+  EXPECT_NE(f.recording.Text().find("at 0.003000\ndown a\n"), std::string::npos) << f.recording.Text();
 }
 
 TEST(WindowHost, ABusyMachineTakesEventsAtItsOwnTime) {
@@ -139,7 +138,7 @@ TEST(WindowHost, TonesGoToTheTimelineAndASilenceCutsThem) {
 
 TEST(WindowHost, AReplaysEventsComeAtTheirOwnMachineTimesByTheWallClock) {
   Fixture f;
-  HeadlessHost keys(*ParseScript("at 0.004\ndown a\nat 0.006\nup a\n", "replay"), {kForever, std::nullopt});
+  HeadlessHost keys(*ParseScript("at 0.004\ndown a\nat 0.006\nup a\n", "replay"), {kForever});
   WindowHost host{f.exchange, f.timeline, f.horizon, nullptr, f.start, &keys};
   InputEvent event;
   EXPECT_FALSE(host.WaitForInput(0, 2'000, event));
@@ -156,7 +155,7 @@ TEST(WindowHost, AReplaysEventsComeAtTheirOwnMachineTimesByTheWallClock) {
 
 TEST(WindowHost, TheQuitEndsAReplaysWait) {
   Fixture f;
-  HeadlessHost keys(*ParseScript("at 100\nkey a\n", "replay"), {kForever, std::nullopt});
+  HeadlessHost keys(*ParseScript("at 100\nkey a\n", "replay"), {kForever});
   WindowHost host{f.exchange, f.timeline, f.horizon, nullptr, f.start, &keys};
   f.exchange.RequestQuit();
   InputEvent event;

@@ -1,7 +1,6 @@
 // Writing recordings: what the window's keys become in the script format, and that it replays them.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,13 +30,13 @@ std::vector<std::string> EveryKeyName() {
 }
 
 TEST(Recorder, WritesTheStartTheSpeedAndEachKeyAtItsTime) {
-  std::ostringstream out;
+  StringSink out;
   Recorder recorder({&out}, ((13LL * 60 + 5) * 60 + 9) * 1'000'000 + 470'000, 1.25);
   recorder.Press(1'234'567, 0x1E, "a");
   recorder.Release(1'300'000, 0x1E);
   recorder.Press(1'300'000, 0x2A, "", "CapsLock");
   recorder.Press(1'400'000, 0xE04B, std::string("\0K", 2));
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(out.Text(),
             "# A ZEF Pilot session; replay it with: zefpilot --script FILE --out DIR\n"
             "start 13:05:09.47\n"
             "speed 1.25\n"
@@ -65,7 +64,7 @@ TEST(Recorder, EveryPressAScriptCanMakeHasANameThatReadsBackAsIt) {
 }
 
 TEST(Recorder, ARecordingReadsBackAsTheSameKeysAtTheSameTimes) {
-  std::ostringstream out;
+  StringSink out;
   Recorder recorder({&out}, 0, 0.1 + 0.2);  // a speed with no short decimal form
   const std::vector<std::string> names = EveryKeyName();
   Micros t = 0;
@@ -75,8 +74,8 @@ TEST(Recorder, ARecordingReadsBackAsTheSameKeysAtTheSameTimes) {
     recorder.Release(t += 12'000, stroke.key);
   }
   recorder.Comment("the program ended");
-  const Result<Script> script = ParseScript(out.str(), "recording");
-  ASSERT_TRUE(script) << script.Error() << "\n" << out.str();
+  const Result<Script> script = ParseScript(out.Text(), "recording");
+  ASSERT_TRUE(script) << script.Error() << "\n" << out.Text();
   EXPECT_EQ(script->speed, 0.1 + 0.2);
   EXPECT_EQ(script->startTimeOfDay, 0);
   std::size_t k = 0;
@@ -100,14 +99,14 @@ TEST(Recorder, ARecordingReadsBackAsTheSameKeysAtTheSameTimes) {
 }
 
 TEST(Recorder, AKeyGoesUpByTheNameItWentDownBy) {
-  std::ostringstream out;
+  StringSink out;
   Recorder recorder({&out}, 0, 1);
   // Two characters of no PC key, held at once.
   recorder.Press(1'000, 0, "\x82");
   recorder.Press(1'000, 0, "\x85");
   recorder.Release(2'000, 0);
   recorder.Release(3'000, 0);
-  const std::string text = out.str();
+  const std::string text = out.Text();
   EXPECT_NE(text.find("down \xC3\xA9\ndown \xC3\xA0\n"), std::string::npos) << text;
   const std::size_t first = text.find("up ");
   ASSERT_NE(first, std::string::npos) << text;
@@ -115,24 +114,24 @@ TEST(Recorder, AKeyGoesUpByTheNameItWentDownBy) {
 }
 
 TEST(Recorder, APressNoScriptNamesIsACommentAndSoIsNotReleased) {
-  std::ostringstream out;
+  StringSink out;
   Recorder recorder({&out}, 0, 1);
   recorder.Press(1'000, 0x7777, "zz");
   recorder.Release(2'000, 0x7777);
-  EXPECT_EQ(out.str().substr(out.str().find("speed 1\n") + 8),
+  EXPECT_EQ(out.Text().substr(out.Text().find("speed 1\n") + 8),
             "# a press that no script names: key 7777 queueing 2 bytes\n");
-  const Result<Script> script = ParseScript(out.str(), "recording");
+  const Result<Script> script = ParseScript(out.Text(), "recording");
   ASSERT_TRUE(script) << script.Error();
   EXPECT_TRUE(script->commands.empty());
 }
 
 TEST(Recorder, ASpeedChangeReadsBackAtItsMoment) {
-  std::ostringstream out;
+  StringSink out;
   Recorder recorder({&out}, 0, 1);
   recorder.Press(1'000, 0x1E, "a");
   recorder.Speed(2'000, 1.5);
   recorder.Release(3'000, 0x1E);
-  const Result<Script> script = ParseScript(out.str(), "recording");
+  const Result<Script> script = ParseScript(out.Text(), "recording");
   ASSERT_TRUE(script) << script.Error();
   EXPECT_EQ(script->speed, 1);
   std::vector<ScriptCommand::Kind> kinds;
@@ -143,24 +142,24 @@ TEST(Recorder, ASpeedChangeReadsBackAtItsMoment) {
 }
 
 TEST(Recorder, WritesToEveryStreamAtOnce) {
-  std::ostringstream one, two;
+  StringSink one, two;
   Recorder recorder({&one, &two}, 0, 1);
   recorder.Record({InputEvent::Kind::KeyPress, 1'000, 0x1E, "a", 1.0});
   recorder.Record({InputEvent::Kind::Quit, 2'000, 0, {}, 1.0});
   recorder.Record({InputEvent::Kind::KeyRelease, 3'000, 0x1E, {}, 1.0});
-  EXPECT_EQ(one.str(), two.str());
-  EXPECT_NE(one.str().find("at 0.001000\ndown a\nat 0.003000\nup a\n"), std::string::npos) << one.str();
+  EXPECT_EQ(one.Text(), two.Text());
+  EXPECT_NE(one.Text().find("at 0.001000\ndown a\nat 0.003000\nup a\n"), std::string::npos) << one.Text();
 }
 
 TEST(RecordedEnd, IsTheLastEndTheRecordingStates) {
-  std::ostringstream out;
+  StringSink out;
   Recorder recorder({&out}, 0, 1);
   recorder.Press(1'000, 0x1E, "a");
-  EXPECT_EQ(RecordedEnd(out.str()), std::nullopt);
+  EXPECT_EQ(RecordedEnd(out.Text()), std::nullopt);
   recorder.End({12'345'678, 0});
   recorder.Comment("its last screen, as --out writes it:");
-  EXPECT_NE(out.str().find("# the program ended at 12.345678 with status 0\n"), std::string::npos) << out.str();
-  EXPECT_EQ(RecordedEnd(out.str()), (RunEnd{12'345'678, 0}));
+  EXPECT_NE(out.Text().find("# the program ended at 12.345678 with status 0\n"), std::string::npos) << out.Text();
+  EXPECT_EQ(RecordedEnd(out.Text()), (RunEnd{12'345'678, 0}));
   // The form of earlier recordings, with the screen's words after the status, and Windows line ends.
   EXPECT_EQ(RecordedEnd("# the program ended at 3.000001 with status 1; its last screen, as --out writes it:\r\n"),
             (RunEnd{3'000'001, 1}));
