@@ -1,9 +1,10 @@
 // What players of the page met, each met again as they met it, in Debian's chromium: a click on a
 // slow link before the program has loaded, the page on a slow link with its files compressed, replays
 // watched at 4x and 8x, a phone 390 pixels wide, quitting at the menu, an iframe that forbids
-// fullscreen, Watch in the hall of fame at the menu and in a flight, the laser's sound from the key to
-// the ear (gaps counted in what the audio clock renders), and a hall of fame's file that is too big or
-// gives a flight twice.
+// fullscreen, a pad player's keyboard, Watch in the hall of fame at the menu and in a flight, the
+// laser's sound from the key to the ear (the gaps counted in what the audio clock renders), and a hall
+// of fame's file that is too big or gives a flight twice. Each case is met on its own: one that fails
+// is said, and the others are met all the same.
 // Usage: node test_mended.mjs PAGE_DIR ARTIFACT_DIR NATIVE_ZEFPILOT RECORD_SCRIPT [SEED].
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -29,7 +30,7 @@ function Expect(condition, what) {
 }
 const Text = (page, id) => page.evaluate((i) => document.getElementById(i).textContent, id);
 
-// The won flight of scripts/win.zs, recorded as a person's flight is: its link, and its length.
+// The won flight of scripts/win.zs, recorded as a person's flight is: its file, and its length.
 const won = RecordingOf(recordScript, 'scripts/win.zs', artifacts);
 const kPilot = 'Maverick', kCallsign = 'Red Five', kScore = 2000;
 
@@ -45,8 +46,8 @@ function NoteTheMenu() {
   requestAnimationFrame(look);
 }
 
-// A person on a slow link clicks as soon as the page shows its start line: the program starts once
-// it has loaded, with no second click. `compressed`: the server sends the files compressed.
+// A person on a slow link clicks while the page says it is loading: the program starts once it has
+// loaded, with no second click. `compressed`: the server sends the files compressed.
 async function SlowLink(browser, compressed, menuWithinMillis) {
   const server = await Serve(pageDir, {}, { compressed });
   const how = compressed ? 'compressed' : 'as they are';
@@ -378,7 +379,6 @@ async function ImportAFlightTwice(browser, server) {
   await context.close();
 }
 
-// Each case on its own: one that fails is said, and the others are met all the same.
 const server = await Serve(pageDir);
 const browser = await LaunchChromium();
 const cases = [
