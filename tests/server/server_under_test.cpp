@@ -53,6 +53,15 @@ httplib::Client ServerUnderTest::Client() const {
 
 std::string ServerUnderTest::Log() const { return ReadFile(m_log); }
 
+std::string ServerUnderTest::LogHolding(std::string_view text) const {
+  std::string log = Log();
+  for (int i = 0; i < 1000 && log.find(text) == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    log = Log();
+  }
+  return log;
+}
+
 void ServerUnderTest::Kill() {
   m_process->Signal(SIGKILL);
   m_process->Wait();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/child_process.h"
@@ -20,6 +21,9 @@ class ServerUnderTest {
   httplib::Client Client() const;
   // Everything it wrote to the standard error so far.
   std::string Log() const;
+  // The log once it holds `text`, or as it stands after 10 s: a request's line is written once its
+  // answer has gone, so it may come a moment after the answer.
+  std::string LogHolding(std::string_view text) const;
 
   // SIGKILL: the process ends where it stands.
   void Kill();

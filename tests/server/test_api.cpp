@@ -178,7 +178,7 @@ TEST_F(Api, NamesAreTextInJsonNeverHtml) {
   const Answer refused = Send(server, "#r1.\x1b[31m<script>alert(1)</script>\x07");
   EXPECT_EQ(refused.status, 422);
   EXPECT_TRUE(refused.json.is_object()) << refused.body;
-  const std::string log = server.Log();
+  const std::string log = server.LogHolding("\"POST /api/flights\" 422");
   EXPECT_EQ(log.find('\x1b'), std::string::npos);
   EXPECT_EQ(log.find('\x07'), std::string::npos);
   EXPECT_NE(log.find("\"POST /api/flights\" 422"), std::string::npos) << log;
