@@ -75,7 +75,7 @@ Result<std::unique_ptr<PostgresDatabase>> PostgresDatabase::Open(std::string url
   return database;
 }
 
-PostgresDatabase::PostgresDatabase(std::string url) : m_url(std::move(url)) {}
+PostgresDatabase::PostgresDatabase(std::string url) : m_url(std::move(url)), m_pool(kMaxConnections) {}
 
 PostgresDatabase::~PostgresDatabase() = default;
 
@@ -85,39 +85,22 @@ std::string_view PostgresDatabase::MigrationLock() const {
 }
 
 Result<std::unique_ptr<PostgresDatabase::Connection>> PostgresDatabase::Take() {
-  {
-    std::unique_lock lock(m_mutex);
-    m_returned.wait(lock, [&] { return !m_idle.empty() || m_open < kMaxConnections; });
-    if (!m_idle.empty()) {
-      std::unique_ptr<Connection> connection = std::move(m_idle.back());
-      m_idle.pop_back();
-      return connection;
-    }
-    ++m_open;
-  }
+  return m_pool.Take([this] { return Connect(); });
+}
+
+Result<std::unique_ptr<PostgresDatabase::Connection>> PostgresDatabase::Connect() const {
   // The defaults come before the URL, which may set its own; a statement never runs past 10 s.
   const char* keywords[] = {"connect_timeout", "application_name", "options", "dbname", nullptr};
   const char* values[] = {"5", "zefpilot-server", "-c statement_timeout=10000", m_url.c_str(), nullptr};
   auto connection = std::make_unique<Connection>(PQconnectdbParams(keywords, values, 1));
   connection->Quiet();
-  if (!connection->Stands()) {
-    const std::string problem = connection->Problem();
-    std::lock_guard lock(m_mutex);
-    --m_open;
-    m_returned.notify_one();
-    return Failure{"cannot reach the hall's database: " + problem};
-  }
+  if (!connection->Stands()) return Failure{"cannot reach the hall's database: " + connection->Problem()};
   return connection;
 }
 
 void PostgresDatabase::Give(std::unique_ptr<Connection> connection) {
-  std::lock_guard lock(m_mutex);
-  if (connection->Stands()) {
-    m_idle.push_back(std::move(connection));
-  } else {
-    --m_open;
-  }
-  m_returned.notify_one();
+  const bool stands = connection->Stands();
+  m_pool.Give(std::move(connection), stands);
 }
 
 Result<void> PostgresDatabase::Transact(bool, const Work& work) {

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "server/connection_pool.h"
 #include "server/database.h"
 
 namespace zef {
@@ -31,14 +29,12 @@ class PostgresDatabase final : public Database {
 
  private:
   explicit PostgresDatabase(std::string url);
+  Result<std::unique_ptr<Connection>> Connect() const;
   Result<std::unique_ptr<Connection>> Take();
   void Give(std::unique_ptr<Connection> connection);
 
   std::string m_url;
-  std::mutex m_mutex;
-  std::condition_variable m_returned;
-  std::vector<std::unique_ptr<Connection>> m_idle;
-  std::size_t m_open = 0;
+  ConnectionPool<Connection> m_pool;
 };
 
 }  // namespace zef

@@ -102,21 +102,15 @@ Result<std::unique_ptr<SqliteDatabase>> SqliteDatabase::Open(const std::filesyst
   return database;
 }
 
-SqliteDatabase::SqliteDatabase(std::filesystem::path file) : m_file(std::move(file)) {}
+SqliteDatabase::SqliteDatabase(std::filesystem::path file) : m_file(std::move(file)), m_pool(kMaxConnections) {}
 
 SqliteDatabase::~SqliteDatabase() = default;
 
 Result<std::unique_ptr<SqliteDatabase::Connection>> SqliteDatabase::Take() {
-  {
-    std::unique_lock lock(m_mutex);
-    m_returned.wait(lock, [&] { return !m_idle.empty() || m_open < kMaxConnections; });
-    if (!m_idle.empty()) {
-      std::unique_ptr<Connection> connection = std::move(m_idle.back());
-      m_idle.pop_back();
-      return connection;
-    }
-    ++m_open;
-  }
+  return m_pool.Take([this] { return Connect(); });
+}
+
+Result<std::unique_ptr<SqliteDatabase::Connection>> SqliteDatabase::Connect() const {
   sqlite3* db = nullptr;
   const int opened =
       sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -124,20 +118,11 @@ Result<std::unique_ptr<SqliteDatabase::Connection>> SqliteDatabase::Take() {
   Result<void> ready = opened == SQLITE_OK ? Result<void>() : Failure{std::string("SQLite: ") + sqlite3_errstr(opened)};
   if (ready) ready = connection->Exec("PRAGMA synchronous=FULL");
   if (ready && sqlite3_busy_timeout(db, kBusyMillis) != SQLITE_OK) ready = Failure{"SQLite: cannot wait for locks"};
-  if (!ready) {
-    std::lock_guard lock(m_mutex);
-    --m_open;
-    m_returned.notify_one();
-    return Failure{"cannot open the hall's database " + m_file.string() + ": " + ready.Error()};
-  }
+  if (!ready) return Failure{"cannot open the hall's database " + m_file.string() + ": " + ready.Error()};
   return connection;
 }
 
-void SqliteDatabase::Give(std::unique_ptr<Connection> connection) {
-  std::lock_guard lock(m_mutex);
-  m_idle.push_back(std::move(connection));
-  m_returned.notify_one();
-}
+void SqliteDatabase::Give(std::unique_ptr<Connection> connection) { m_pool.Give(std::move(connection)); }
 
 Result<void> SqliteDatabase::Transact(bool writes, const Work& work) {
   Result<std::unique_ptr<Connection>> connection = Take();

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <vector>
 
+#include "server/connection_pool.h"
 #include "server/database.h"
 
 namespace zef {
@@ -28,14 +26,12 @@ class SqliteDatabase final : public Database {
 
  private:
   explicit SqliteDatabase(std::filesystem::path file);
+  Result<std::unique_ptr<Connection>> Connect() const;
   Result<std::unique_ptr<Connection>> Take();
   void Give(std::unique_ptr<Connection> connection);
 
   std::filesystem::path m_file;
-  std::mutex m_mutex;
-  std::condition_variable m_returned;
-  std::vector<std::unique_ptr<Connection>> m_idle;
-  std::size_t m_open = 0;
+  ConnectionPool<Connection> m_pool;
 };
 
 }  // namespace zef
