@@ -182,7 +182,7 @@ export async function OpenPage(browser, server, setUp, address = server.url) {
   page.problems = [];
   page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') page.problems.push(m.text()); });
   page.on('pageerror', (e) => page.problems.push(e.message));
-  page.on('requestfailed', (r) => page.problems.push('request failed: ' + r.url()));
+  page.on('requestfailed', (r) => page.problems.push('request failed: ' + r.url() + ' (' + r.failure()?.errorText + ')'));
   page.on('request', (r) => { if (!r.url().startsWith(server.url) && !r.url().startsWith('data:')) page.problems.push('foreign request: ' + r.url()); });
   await RecordSleepStacks(page);
   await ObserveLongTasks(page);

@@ -36,12 +36,15 @@ function Named() {
   }
 }
 
-// The page's own site, when it says it keeps the boards. Its service worker answers from what it kept,
-// so that a page played offline still knows where its boards were.
+// The page's own site, when it says it keeps the boards. The page's file is asked of the browser's own
+// cache, which holds it since the page was loaded, or else of its service worker, which kept it with its
+// headers: no round trip to the site, and a page played offline still knows where its boards were.
 async function OwnSite() {
   if (!IsWeb(location)) return null;
   try {
-    const response = await fetch(PageAddress());
+    const response = await fetch(PageAddress(), { cache: 'force-cache' });
+    // Read to its end, which lets the request go: one left open is cut off when the page is left.
+    await response.arrayBuffer();
     const said = response.headers.get('Zefpilot-Hall');
     return said === null ? null : Folder(new URL(said, response.url));
   } catch {
@@ -49,20 +52,21 @@ async function OwnSite() {
   }
 }
 
-// An answer of the hall's API: its status and its JSON; an Error that says so when it cannot be reached.
+// An answer of the hall's API: its status and its JSON; status 0 when the hall cannot be reached.
 async function Api(path, init = {}) {
-  let response;
   try {
-    response = await fetch(new URL(path, hall), { credentials: 'omit', cache: 'no-store', ...init });
+    const response = await fetch(new URL(path, hall), { credentials: 'omit', cache: 'no-store', ...init });
+    return { status: response.status, json: await response.json().catch(() => null) };
   } catch {
-    throw new Error(`The hall of fame at ${hall.host} cannot be reached.`);
+    return { status: 0, json: null };
   }
-  const json = await response.json().catch(() => null);
-  return { status: response.status, json };
 }
-// The server's own sentence for an answer it refused, or what little can be said of one without it.
-const Reason = ({ status, json }) =>
-  typeof json?.error === 'string' ? json.error : `The hall of fame at ${hall.host} answered ${status}, with no reason.`;
+// Why an answer is not the one asked for: the server's own sentence, or that it cannot be reached and
+// what the player may do (`meanwhile`), or what little can be said without either.
+function Reason({ status, json }, meanwhile) {
+  if (status === 0) return `The hall of fame at ${hall.host} cannot be reached: ${meanwhile}`;
+  return typeof json?.error === 'string' ? json.error : `The hall of fame at ${hall.host} answered ${status}, with no reason.`;
+}
 
 // A board of the hall's: rows as this browser's board has them, or an Error that says why it has none.
 function Board(name, board) {
@@ -70,13 +74,10 @@ function Board(name, board) {
   return {
     name,
     rows: async () => {
-      let answer;
-      try {
-        answer = await Api(`api/hall?board=${board}&limit=10`);
-      } catch (e) {
-        throw new Error(`The boards cannot be reached: ${e.message}`);
+      const answer = await Api(`api/hall?board=${board}&limit=10`);
+      if (answer.status !== 200 || !Array.isArray(answer.json?.entries)) {
+        throw new Error(Reason(answer, 'its boards are back once it is, and this browser\'s is here meanwhile.'));
       }
-      if (answer.status !== 200 || !Array.isArray(answer.json?.entries)) throw new Error(Reason(answer));
       return answer.json.entries.map((e) => ({
         pilot: String(e.pilot), callsign: String(e.callsign), score: e.score, rank: String(e.rank),
         date: date(String(e.received)), link: String(e.link),
@@ -88,7 +89,9 @@ function Board(name, board) {
 // The day's flight: the day and the start time of day every flight of it starts at.
 async function Challenge() {
   const answer = await Api('api/challenge');
-  if (answer.status !== 200 || typeof answer.json?.start !== 'string') throw new Error(Reason(answer));
+  if (answer.status !== 200 || typeof answer.json?.start !== 'string') {
+    throw new Error(Reason(answer, 'the flight of the day is to be had once it is.'));
+  }
   return { day: String(answer.json.day), start: answer.json.start };
 }
 
@@ -109,7 +112,7 @@ async function Send() {
       Say(Placed(answer.json));
       Refresh();
     } else {
-      Say(Reason(answer));
+      Say(Reason(answer, 'send the flight again once it is.'));
     }
   } catch (e) {
     Say(e.message);
@@ -139,7 +142,7 @@ async function FlyTheDay() {
   try {
     challenge = await Challenge();
   } catch (e) {
-    return Say(`The flight of the day cannot be had: ${e.message}`);
+    return Say(e.message);
   }
   if (run.flightUnderWay) return;
   const asked = Ask('ZefStartAt', challenge.start);
