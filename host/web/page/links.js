@@ -86,7 +86,6 @@ function ShowBar() {
   for (const button of rateButtons) button.setAttribute('aria-pressed', String(Number(button.dataset.rate) === run.controls.rate));
 }
 function Watching(replay) {
-  if (replay !== watching) DescribeReplay('Replay');
   watching = replay;
   run.nextStart = replay ? () => (HandOver() ? 'replay' : null) : null;
   ShowBar();
@@ -110,6 +109,7 @@ export async function OpenLink(link, now = false) {
       return;
     }
     Watching(watching);
+    DescribeReplay('Replay');
     Say('A replay of a flight.');
     for (const f of opened) f(watching.script);
     if (now) WatchNow();
