@@ -261,6 +261,7 @@ async function SecondProfile(browser, server, day, endAt, first) {
          `a fresh profile sees the flight on "Everyone", with its score, rank and date ("${everyone.slice(0, 90)}")`);
   const today = await Board(page, person, 'Today', /Ann/);
   Expect(/Ann \u201cBee\u201d/.test(today), 'and on "Today"');
+  await page.screenshot({ path: join(artifacts, 'today.png') });
   await person.click('#hallrows li .actions button');
   await Wait(page, () => ZefPage.replaying, 'the row\'s flight watched', 5000);
   await Wait(page, (d) => document.querySelector('#replaybar .label').textContent.includes(d), 'the replay\'s label', 5000, day.day);
