@@ -92,5 +92,4 @@ window.ZefPage = {
 
 picture.LayOut();
 chrome.ShowLines();
-window.zefStartLineAt = performance.now();
 Load();
