@@ -110,7 +110,12 @@ void HallApi::Get(const httplib::Request& request, httplib::Response& response) 
     response.set_header("Allow", "POST");
     return Refuse(response, 405, "Send a flight's link with POST.");
   }
-  if (request.path.starts_with("/api/") || !m_page.Serve(request, response)) Refuse(response, 404, StatusSentence(404));
+  if (request.path.starts_with("/api/") || !m_page.Serve(request, response)) {
+    return Refuse(response, 404, StatusSentence(404));
+  }
+  // The page learns from its own files that their site keeps the boards, at the page's own address: it
+  // asks for them only then, never of a host of plain files, which has no boards and would answer 404.
+  response.set_header("Zefpilot-Hall", ".");
 }
 
 // Whether the library may read this POST's body: the sender is within its rate, and says how the body

@@ -9,4 +9,6 @@ foreach(var GZIP BROTLI FILE)
 endforeach()
 
 execute_process(COMMAND "${GZIP}" -9 -n -c "${FILE}" OUTPUT_FILE "${FILE}.gz" COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND "${BROTLI}" -q 11 -n -f -o "${FILE}.br" "${FILE}" COMMAND_ERROR_IS_FATAL ANY)
+# To the standard output, as gzip: brotli creates a file of its own as readable by its owner alone, which
+# a server that runs as a user of its own could not send.
+execute_process(COMMAND "${BROTLI}" -q 11 -c "${FILE}" OUTPUT_FILE "${FILE}.br" COMMAND_ERROR_IS_FATAL ANY)

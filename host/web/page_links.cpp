@@ -2,9 +2,12 @@
 
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/script/reader.h"
+#include "host/script/time_and_speed.h"
 #include "host/web/page_answer.h"
 #include "host/web/web_run.h"
 #include "replay/replay.h"
@@ -30,6 +33,12 @@ EMSCRIPTEN_KEEPALIVE int ZefStartReplay(const char* bytes, int size, int how) {
   if (!replay) return Refuse(replay.Error());
   zef::WatchNext(std::move(*replay));
   return Answer(std::move(*text));
+}
+
+EMSCRIPTEN_KEEPALIVE int ZefRecordingStartsAt(const char* script, const char* timeOfDay) {
+  const zef::Result<zef::Script> read = zef::ParseScript(script, "the replay");
+  const std::optional<zef::Micros> start = zef::ParseTimeOfDay(timeOfDay);
+  return read && start && zef::ScriptOptions(*read, {}).startTimeOfDay == *start ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int ZefSharedRunBytes() {

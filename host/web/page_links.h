@@ -16,6 +16,9 @@ int ZefMaxRecordingBytes();
 // (replay_link.h's Inflated), as a script: it becomes the replay that the next start of a program
 // plays. Refused as the command line refuses a bad script.
 int ZefStartReplay(const char* bytes, int size, int how);
+// Whether the recording `script` (a replay's, as ZefStartReplay answers it) starts at `timeOfDay`
+// ("HH:MM:SS.hh"), the start of a flight of the day: 1 or 0, answered at once.
+int ZefRecordingStartsAt(const char* script, const char* timeOfDay);
 // The bytes of the player's run to share, to be deflated into a link: the run going on when it stands
 // at its debriefing, else the latest run; refused when neither flew a flight.
 int ZefSharedRunBytes();

@@ -3,7 +3,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+
+#include "host/script/time_and_speed.h"
+#include "host/web/page_answer.h"
 
 namespace zef::page {
 
@@ -32,13 +36,22 @@ EM_JS(void, JsShareable, (int shareable), { ZefPage.shareable(shareable !== 0); 
 EM_JS(void, JsFlightUnderWay, (int underWay), { ZefPage.flightUnderWay(underWay !== 0); });
 EM_ASYNC_JS(void, JsSleep, (int millis), { await ZefPage.sleep(millis); });
 
+// The start the page asked for the player's next run.
+std::optional<Micros>& AskedStart() {
+  static std::optional<Micros> start;
+  return start;
+}
+
 }  // namespace
 
 StartRequest StartRequested() { return static_cast<StartRequest>(JsStartRequested()); }
 void AskStart(bool byPad) { JsAskStart(byPad ? 1 : 0); }
 void ToggleFullscreen() { JsToggleFullscreen(); }
 bool TraceWanted() { return JsTraceWanted() != 0; }
-void ProgramBegan(bool replay) { JsProgramBegan(replay ? 1 : 0); }
+void ProgramBegan(bool replay) {
+  AskedStart().reset();
+  JsProgramBegan(replay ? 1 : 0);
+}
 void ProgramEnded(bool replay, std::string_view note, bool flown) {
   JsProgramEnded(replay ? 1 : 0, std::string(note).c_str(), flown ? 1 : 0);
 }
@@ -47,7 +60,8 @@ RunControls ReadRunControls() {
   return {(bits & 1) != 0, std::max(1, bits >> 2), (bits & 2) != 0};
 }
 // To the hundredth the DOS clock keeps, so that a recording of the run states it exactly.
-Micros LocalTimeOfDay() {
+Micros StartTimeOfDay() {
+  if (AskedStart()) return *AskedStart();
   constexpr Micros kHundredth = 10'000;
   return static_cast<Micros>(JsLocalTimeOfDay()) / kHundredth * kHundredth;
 }
@@ -58,3 +72,10 @@ void FlightUnderWay(bool underWay) { JsFlightUnderWay(underWay ? 1 : 0); }
 void Sleep(int millis) { JsSleep(millis); }
 
 }  // namespace zef::page
+
+EMSCRIPTEN_KEEPALIVE int ZefStartAt(const char* timeOfDay) {
+  const std::optional<zef::Micros> start = zef::ParseTimeOfDay(timeOfDay);
+  if (!start) return zef::page::Refuse("the hall of fame gave a start time that is no time of day");
+  zef::page::AskedStart() = *start;
+  return zef::page::Answer({});
+}

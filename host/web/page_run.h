@@ -4,6 +4,13 @@
 
 #include "console/machine_time.h"
 
+extern "C" {
+// The player's next run starts at `timeOfDay` ("HH:MM:SS.hh", as --start-time takes it) rather than at
+// the local time: the flight of the day, whose start the hall of fame gives (boards.js). Refused, with a
+// sentence, when it is no time of day. Whatever run begins next takes it or, a replay, forgets it.
+int ZefStartAt(const char* timeOfDay);
+}
+
 namespace zef::page {
 
 // The page's runs (run.js): when one starts and ends, how the player steers it, the tab, and the
@@ -35,8 +42,9 @@ struct RunControls {
   bool operator==(const RunControls&) const = default;
 };
 RunControls ReadRunControls();
-// The local time of day, in microseconds since midnight, to the hundredth of a second.
-Micros LocalTimeOfDay();
+// The time of day the player's run starts at, in microseconds since midnight: the one the page asked
+// for (ZefStartAt), else the local time, to the hundredth of a second.
+Micros StartTimeOfDay();
 // Whether the tab is hidden.
 bool Hidden();
 // The program waits for keys with no time limit (the line editor, an untimed key wait).

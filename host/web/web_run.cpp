@@ -66,7 +66,7 @@ void Tell(const ProgramEnd& end) {
 
 void PlayersRun(const ProgramBody& program, bool padPlayer) {
   ConsoleOptions options;
-  options.startTimeOfDay = page::LocalTimeOfDay();
+  options.startTimeOfDay = page::StartTimeOfDay();
   StringSink recording;
   Recorder recorder({&recording}, options.startTimeOfDay, options.speed);
   StringSink trace;

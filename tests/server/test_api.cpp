@@ -232,6 +232,7 @@ TEST_F(Api, ServesThePageAndItsPrecompressedFilesAndNothingElse) {
   EXPECT_EQ(index.body, "<!doctype html>page");
   EXPECT_EQ(index.Header("Content-Type"), "text/html; charset=utf-8");
   EXPECT_EQ(index.Header("Access-Control-Allow-Origin"), "") << "the page is for its own site";
+  EXPECT_EQ(index.Header("Zefpilot-Hall"), ".") << "the page's files say that their site keeps the boards";
   const struct {
     std::string accept;
     std::string body;

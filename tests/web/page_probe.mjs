@@ -5,9 +5,10 @@ import { RecordSleepStacks } from './sleep_stacks.mjs';
 
 export const Sleep = (millis) => new Promise((resolve) => setTimeout(resolve, millis));
 
-export async function Wait(page, condition, what, timeoutMillis) {
+// Until `condition` (a function of the page's, given `args`) holds in `page`.
+export async function Wait(page, condition, what, timeoutMillis, ...args) {
   try {
-    await page.waitForFunction(condition, { timeout: timeoutMillis, polling: 50 });
+    await page.waitForFunction(condition, { timeout: timeoutMillis, polling: 50 }, ...args);
   } catch {
     throw new Error('timed out waiting for ' + what);
   }
@@ -75,6 +76,18 @@ export async function FlyToTheDebriefing(page, aim, press, seconds, atCrash = as
     if (key) await press(key);
     else await Sleep(50);
   }
+}
+
+// Steers `person` under the asteroid and up into it: a crash within seconds. Space at "Y O U   D I E !".
+export async function FlyUpIntoTheAsteroid(page, person) {
+  const intoIt = (p) => {
+    const rock = { x: Centroid(p, IsAsteroid, 0, 200), y: Centroid(p, IsAsteroid, 0, 200, true) };
+    const ship = { x: Centroid(p, IsFighter, 20, 200), y: Centroid(p, IsFighter, 20, 200, true) };
+    if (rock.x === null || ship.x === null) return null;
+    if (Math.abs(rock.x - ship.x) > 4) return rock.x < ship.x ? 'ArrowLeft' : 'ArrowRight';
+    return rock.y < ship.y ? 'ArrowUp' : 'ArrowDown';
+  };
+  await FlyToTheDebriefing(page, intoIt, (key) => person.press(key), 60);
 }
 
 // The laser's falling tone: 800 Hz down to 700 Hz in steps of 20, half a clock tick each, one into the
@@ -169,7 +182,7 @@ export async function OpenPage(browser, server, setUp, address = server.url) {
   page.problems = [];
   page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') page.problems.push(m.text()); });
   page.on('pageerror', (e) => page.problems.push(e.message));
-  page.on('requestfailed', (r) => page.problems.push('request failed: ' + r.url()));
+  page.on('requestfailed', (r) => page.problems.push('request failed: ' + r.url() + ' (' + r.failure()?.errorText + ')'));
   page.on('request', (r) => { if (!r.url().startsWith(server.url) && !r.url().startsWith('data:')) page.problems.push('foreign request: ' + r.url()); });
   await RecordSleepStacks(page);
   await ObserveLongTasks(page);

@@ -14,7 +14,7 @@ import { join } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 import { LaunchChromium } from './browser.mjs';
 import { Serve } from './serve.mjs';
-import { Centroid, DecodePng, FlyToTheDebriefing, IsAsteroid, IsFighter, OpenPage, Phases, Picture, SameButTheCursor, SamePicture, SameScreen, Sleep, Wait } from './page_probe.mjs';
+import { DecodePng, FlyUpIntoTheAsteroid, OpenPage, Phases, Picture, SameButTheCursor, SamePicture, SameScreen, Sleep, Wait } from './page_probe.mjs';
 import { Person, Random } from './person.mjs';
 import { CheckSleepStacks, RecordSleepStacks, TakeSymbolsOption } from './sleep_stacks.mjs';
 
@@ -42,18 +42,6 @@ async function Standing(page, what, millis = 15000) {
   await Wait(page, () => ZefPage.waiting, what, millis);
   await Sleep(500);  // the echo of the last key settles
   return Moment(page, what);
-}
-
-// Steers under the asteroid and up into it: a crash within seconds. Space at "Y O U   D I E !".
-async function FlyUpIntoTheAsteroid(page, person) {
-  const intoIt = (p) => {
-    const rock = { x: Centroid(p, IsAsteroid, 0, 200), y: Centroid(p, IsAsteroid, 0, 200, true) };
-    const ship = { x: Centroid(p, IsFighter, 20, 200), y: Centroid(p, IsFighter, 20, 200, true) };
-    if (rock.x === null || ship.x === null) return null;
-    if (Math.abs(rock.x - ship.x) > 4) return rock.x < ship.x ? 'ArrowLeft' : 'ArrowRight';
-    return rock.y < ship.y ? 'ArrowUp' : 'ArrowDown';
-  };
-  await FlyToTheDebriefing(page, intoIt, (key) => person.press(key), 60);
 }
 
 // Bytes of a recording as a link carries them, for links that no recorder makes.

@@ -47,4 +47,3 @@ On('changed', ShowLines);
 On('began', (isReplay) => { if (!isReplay) note = ''; });
 On('ended', (wasReplay, how) => { if (wasReplay) note = how; });
 WhenLoaded(ShowLines);
-ShowLines();

@@ -17,8 +17,9 @@ const tools = document.getElementById('halltools');
 
 const Note = (text) => { hallNote.textContent = text; };
 
-// A board: its name, its rows (pilot, callsign, score, rank, date and link each), and what it lets the
-// player do besides watching and sharing (`tools`: export and import).
+// A board: its name, its rows (pilot, callsign, score, rank, date and link each; `rows` may throw an
+// Error that says why it has none), and what it lets the player do besides watching and sharing
+// (`tools`: export and import).
 const kHallKey = 'zefpilot.hall';
 const HallText = () => Load(kHallKey) ?? '';
 const thisBrowser = {
@@ -31,6 +32,11 @@ let shown = thisBrowser;
 
 export function AddBoard(board) {
   boards.push(board);
+  Refresh();
+}
+
+// The board shown, again: its rows may have changed.
+export function Refresh() {
   if (!hall.hidden) Show();
 }
 
@@ -51,14 +57,26 @@ function Watch(link) {
   OpenLink(link, true);
 }
 
+let shows = 0;  // the latest showing: a board that answers late is not shown over a later one
+let rendered = null;  // the board whose rows stand in the list
 async function Show() {
+  const showing = ++shows;
+  if (shown !== rendered) hallRows.replaceChildren();
+  rendered = shown;
   boardTabs.replaceChildren(...(boards.length > 1 ? boards.map((board) => {
     const tab = Button(board.name, () => { shown = board; Show(); });
     tab.setAttribute('aria-pressed', String(board === shown));
     return tab;
   }) : []));
   tools.hidden = !shown.tools;
-  const rows = await shown.rows();
+  let rows;
+  try {
+    rows = await shown.rows();
+  } catch (e) {
+    if (showing === shows) hallRows.textContent = e.message;
+    return;
+  }
+  if (showing !== shows) return;
   hallRows.replaceChildren();
   for (const row of rows) {
     const item = document.createElement('li');
@@ -80,13 +98,13 @@ async function Show() {
 
 function Keep(text) {
   Store(kHallKey, text);
-  if (!hall.hidden && shown === thisBrowser) Show();
+  if (shown === thisBrowser) Refresh();
 }
 
 function Open(open) {
   hall.hidden = !open;
   document.body.classList.toggle('hall-open', open);
-  if (open) Show();
+  Refresh();
 }
 document.getElementById('hallbutton').addEventListener('click', () => Open(hall.hidden));
 document.getElementById('hallclose').addEventListener('click', () => Open(false));

@@ -10,6 +10,7 @@ import * as sound from './sound.js';
 const replayBar = document.getElementById('replaybar');
 const pauseButton = document.getElementById('pause');
 const rateButtons = [...replayBar.querySelectorAll('[data-rate]')];
+const replayLabel = replayBar.querySelector('.label');
 const shareButton = document.getElementById('share');
 const linkField = document.getElementById('link');
 
@@ -65,6 +66,12 @@ export async function SharedFragment() {
 
 let watching = null;     // the replay the page plays: its link and its recording's bytes
 let afterRun = null;     // what follows a run that a button left: 'restart' (the replay) or 'fly'
+const opened = [];       // who hears of each replay read: with its recording as the program reads it
+export const OnReplayOpened = (f) => opened.push(f);
+// What the replay's bar says of the replay watched (boards.js: the flight of the day).
+export function DescribeReplay(text) {
+  replayLabel.textContent = text;
+}
 
 // Hands the recording to the program for the next start; false, with the message said, when refused.
 function HandOver() {
@@ -102,7 +109,9 @@ export async function OpenLink(link, now = false) {
       return;
     }
     Watching(watching);
+    DescribeReplay('Replay');
     Say('A replay of a flight.');
+    for (const f of opened) f(watching.script);
     if (now) WatchNow();
   } catch (e) {
     Watching(null);
@@ -150,6 +159,17 @@ document.getElementById('flyit').addEventListener('click', () => {
 
 let shared = '';  // the link last offered
 export const Shared = () => shared;
+// "Share this flight" offered or taken back; who hears of it (boards.js offers a send beside it).
+const offers = [];
+export const OnShareOffered = (f) => offers.push(f);
+function OfferShare(offered) {
+  if (shareButton.hidden === !offered) return;
+  shareButton.hidden = !offered;
+  for (const f of offers) f(offered);
+}
+// The link that "Share this flight" shares: the replay's watched, else the player's flight as it stands
+// at its debriefing or as it ended.
+export const LinkToShare = async () => watching ? watching.link : await SharedFragment();
 export async function Offer(link, what) {
   shared = link;
   linkField.value = link;
@@ -170,8 +190,8 @@ export async function Offer(link, what) {
 }
 shareButton.addEventListener('click', async () => {
   try {
-    if (watching) await Offer(watching.link.startsWith('#') ? PageAddress() + watching.link : watching.link, 'this flight');
-    else await Offer(PageAddress() + await SharedFragment(), 'your flight');
+    const link = await LinkToShare();
+    await Offer(link.startsWith('#') ? PageAddress() + link : link, watching ? 'this flight' : 'your flight');
   } catch (e) {
     Say(e.message);
   }
@@ -180,7 +200,7 @@ shareButton.addEventListener('click', async () => {
 // --- The page's runs ---
 
 On('began', (isReplay) => {
-  shareButton.hidden = true;
+  OfferShare(false);
   linkField.hidden = true;
   if (isReplay) Say('');
   else if (watching) StopWatching();
@@ -200,7 +220,7 @@ On('ended', (wasReplay, how, flown) => {
   }
   // A link offered at the debriefing is of the run so far: the whole run's is made anew.
   linkField.hidden = true;
-  shareButton.hidden = !flown;
+  OfferShare(flown);
   // The replay watched stays, for Restart and to share; a gesture starts a flight.
   if (wasReplay) run.nextStart = null;
   ShowBar();
@@ -208,7 +228,7 @@ On('ended', (wasReplay, how, flown) => {
 On('changed', ShowBar);
 // A flight standing at its debriefing can be shared as far as it has gone.
 On('changed', () => {
-  if (run.state === 'running') shareButton.hidden = !run.shareable || run.replaying;
+  if (run.state === 'running') OfferShare(run.shareable && !run.replaying);
 });
 
 WhenLoaded(() => {

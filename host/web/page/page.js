@@ -1,8 +1,8 @@
 // The page around the program: it decides no behaviour of the game, and states no rule of it. It
 // carries keys in and pictures and sound out, and asks the program for what it needs to know. Its
 // jobs are modules of their own: the picture, the player's input, the sound, the runs, the page's
-// chrome, links and the hall of fame; here they meet as ZefPage, which the program calls
-// (host/web/page_*.cpp) and which a test may read.
+// chrome, links, the hall of fame and everyone's boards on a server; here they meet as ZefPage, which
+// the program calls (host/web/page_*.cpp) and which a test may read.
 import { Ask, Load, program } from './program.js';
 import * as runs from './run.js';
 import * as input from './input.js';
@@ -11,6 +11,7 @@ import * as picture from './picture.js';
 import * as chrome from './chrome.js';
 import * as links from './links.js';
 import './hall.js';
+import './boards.js';
 
 const { run } = runs;
 
@@ -91,5 +92,4 @@ window.ZefPage = {
 
 picture.LayOut();
 chrome.ShowLines();
-window.zefStartLineAt = performance.now();
 Load();

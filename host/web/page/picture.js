@@ -160,14 +160,26 @@ export function Keep() {
   if (image) lastImage = new ImageData(new Uint8ClampedArray(image.data), image.width);
 }
 
-// A line of the page's own in the middle of the picture, before any program has shown one.
-export function ShowLine(line) {
+// A line of the page's own in the middle of the picture, before any program has shown one. It is drawn
+// in a task of its own: the first text on the canvas looks its font up, some 10 ms, which would
+// otherwise lengthen the task that runs the page's modules. `window.zefStartLineAt` is when the first
+// line stood, for the tests and the benchmarks.
+let line = null;
+export function ShowLine(text) {
+  if (line === null) setTimeout(DrawLine, 0);
+  line = text;
+}
+function DrawLine() {
+  const text = line;
+  line = null;
+  if (pixels || lastImage) return;  // a program's picture came first
   context.fillStyle = '#000';
   context.fillRect(0, 0, canvas.width, canvas.height);
   context.fillStyle = '#aaa';
   context.font = '20px monospace';
   context.textAlign = 'center';
-  context.fillText(line, canvas.width / 2, canvas.height / 2);
+  context.fillText(text, canvas.width / 2, canvas.height / 2);
+  window.zefStartLineAt ??= performance.now();
 }
 
 // The pad's keyboard as the program paints it for the picture's size on the page (`pixels` in its
