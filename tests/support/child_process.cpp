@@ -34,7 +34,8 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
     const int none = ::open("/dev/null", O_RDONLY);
     ::dup2(none, STDIN_FILENO);
     if (account != nullptr &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(account->pw_gid) != 0 || ::setuid(account->pw_uid) != 0)) {
+        (::setgroups(0, nullptr) != 0 || ::setgid(account->pw_gid) != 0 || ::setuid(account->pw_uid) != 0 ||
+         ::chdir("/") != 0)) {  // the working folder may be out of the user's reach
       ::_exit(126);
     }
     // After the change of user, which clears it.

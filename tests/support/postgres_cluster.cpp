@@ -45,14 +45,21 @@ PostgresCluster::PostgresCluster(std::filesystem::path folder) : m_folder(std::m
   const std::optional<std::filesystem::path> bin = ServerPrograms();
   if (!bin) throw std::runtime_error(*Unavailable());
   m_bin = *bin;
-  std::filesystem::remove_all(m_folder);
-  std::filesystem::create_directories(m_folder);
   if (::geteuid() == 0) {
+    // The build tree may be out of nobody's reach (a checkout in a folder only root may enter): the
+    // cluster gets a scratch folder of its own in the system's temporary folder, removed with it.
+    std::string scratch = (std::filesystem::temp_directory_path() / "zefpilot-pg-XXXXXX").string();
+    if (::mkdtemp(scratch.data()) == nullptr) throw std::runtime_error("cannot make a folder in " + scratch);
+    m_folder = scratch;
+    m_scratch = true;
     m_user = "nobody";
     const passwd* nobody = ::getpwnam("nobody");
     if (nobody == nullptr || ::chown(m_folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
       throw std::runtime_error("cannot give " + m_folder.string() + " to the user nobody");
     }
+  } else {
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(m_folder);
   }
   const std::filesystem::path log = m_folder / "initdb.log";
   if (RunChild(m_bin / "initdb",
@@ -64,7 +71,11 @@ PostgresCluster::PostgresCluster(std::filesystem::path folder) : m_folder(std::m
   Start();
 }
 
-PostgresCluster::~PostgresCluster() { Stop(); }
+PostgresCluster::~PostgresCluster() {
+  Stop();
+  std::error_code ignored;
+  if (m_scratch) std::filesystem::remove_all(m_folder, ignored);
+}
 
 void PostgresCluster::Start() {
   // fsync off: the tests kill servers, not the machine, and a flushed cluster costs them time.

@@ -11,7 +11,8 @@ namespace zef::testing {
 
 // A PostgreSQL cluster of the test's own: initdb in a scratch folder, the server listening on a Unix
 // socket in that folder only (no port on the network), trusted for the role zefpilot. PostgreSQL will
-// not run as root, so a test that runs as root runs it as the user nobody, the folder theirs.
+// not run as root, so a test that runs as root runs it as the user nobody, in a scratch folder of
+// theirs in the system's temporary folder rather than `folder`, which nobody may not reach.
 class PostgresCluster {
  public:
   // Why no cluster can be made on this machine, or nothing when one can: PostgreSQL's server
@@ -34,6 +35,7 @@ class PostgresCluster {
   std::filesystem::path m_folder;
   std::filesystem::path m_bin;
   std::optional<std::string> m_user;
+  bool m_scratch = false;  // the folder is the cluster's own, removed with it
   std::unique_ptr<ChildProcess> m_server;
 };
 
